@@ -1,0 +1,4 @@
+#include "actions/help.hpp"
+
+// PLACEHOLDER: replaced by the real operation before this lands.
+void showHelp(Console& /*console*/) {}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+// The game's only window on the player: typed lines in, text out.
+// Every operation that talks to the player takes a Console& so that tests
+// can hand it a scripted one.
+
+// Thrown by a read when the player's input has closed. Every question in the
+// game asks again without limit, so the only sound answer to a closed input
+// is to stop the whole program; the entry point catches this and exits 0.
+struct EndOfInput {};
+
+// What a one-letter read gives for an empty line: the Enter key's code.
+inline constexpr char END_OF_LINE_CHAR = 13;
+inline constexpr char BELL = 7;
+
+// The PC character set's full block (code 219), as a modern terminal shows it.
+inline constexpr std::string_view FULL_BLOCK = "\u2588";
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  virtual void write(std::string_view text) = 0;
+  virtual void writeChar(char c) = 0;
+  virtual void endLine() = 0;
+  virtual void clearScreen() = 0;
+
+  // Makes everything written so far visible. Reads do this themselves.
+  virtual void flush() = 0;
+
+  // The first character of the next typed line (END_OF_LINE_CHAR for an
+  // empty one); the rest of the line is discarded.
+  virtual char readChar() = 0;
+
+  // Waits for a typed line and ignores what it holds.
+  virtual void skipLine() = 0;
+
+  // A whole number from the next typed line, or nothing when the line holds
+  // no number that fits (see parseWholeNumber).
+  virtual std::optional<std::int16_t> readNumber() = 0;
+
+  // The number right-aligned in a field of the given width.
+  void writeInt(int value, int width = 0);
+};
+
+// Only a..z change; every other character is returned as it is.
+char upperCase(char c);
+
+// Leading blanks, then an optional sign and decimal digits or "$" and
+// hexadecimal digits, then nothing but blanks. Anything else, and any value
+// outside the 16-bit range, is no number.
+std::optional<std::int16_t> parseWholeNumber(std::string_view line);
+
+// A passage: each line written and ended in turn.
+void writeLines(Console& console, std::span<const std::string_view> lines);

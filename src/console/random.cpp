@@ -1,0 +1,17 @@
+#include "console/random.hpp"
+
+#include <chrono>
+
+int randomIndex(Random& random, int n) { return static_cast<int>(random.next() * n); }
+
+double MersenneRandom::next() {
+  constexpr double TWO_TO_32 = 4294967296.0;
+  return static_cast<double>(generator_()) / TWO_TO_32;
+}
+
+std::uint32_t seedFromClock() {
+  const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+  const auto wide = static_cast<std::uint64_t>(ticks);
+  // Fold the fast-moving low bits and the slow high bits together.
+  return static_cast<std::uint32_t>(wide ^ (wide >> 32));
+}

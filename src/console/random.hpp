@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+// Where every chance in the game comes from: uniform reals in [0,1).
+class Random {
+ public:
+  virtual ~Random() = default;
+  virtual double next() = 0;
+};
+
+// The integer part of r * n: an index 0 .. n-1, each equally likely.
+int randomIndex(Random& random, int n);
+
+// 32 bits of resolution: a 32-bit draw divided by 2^32, so 1.0 never comes.
+class MersenneRandom final : public Random {
+ public:
+  explicit MersenneRandom(std::uint32_t seed) : generator_(seed) {}
+  double next() override;
+
+ private:
+  std::mt19937 generator_;
+};
+
+// A seed from the high-resolution clock, so runs started within the same
+// second still differ.
+std::uint32_t seedFromClock();

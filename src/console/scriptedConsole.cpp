@@ -1,0 +1,42 @@
+#include "console/scriptedConsole.hpp"
+
+#include <utility>
+
+ScriptedConsole::ScriptedConsole(std::vector<std::string> typedLines)
+    : typedLines_(std::move(typedLines)) {}
+
+void ScriptedConsole::write(std::string_view text) {
+  for (const char c : text) writeChar(c);
+}
+
+void ScriptedConsole::writeChar(char c) {
+  if (c == BELL) {
+    screen_ += "<BELL>";
+  } else {
+    screen_ += c;
+  }
+}
+
+void ScriptedConsole::endLine() { screen_ += '\n'; }
+
+void ScriptedConsole::clearScreen() { screen_ += "<CLEAR>"; }
+
+const std::string& ScriptedConsole::readLine() {
+  if (next_ == typedLines_.size()) {
+    if (!screen_.empty() && screen_.back() != '\n') screen_ += '\n';
+    throw EndOfInput{};
+  }
+  const std::string& line = typedLines_[next_++];
+  screen_ += line;
+  screen_ += '\n';
+  return line;
+}
+
+char ScriptedConsole::readChar() {
+  const std::string& line = readLine();
+  return line.empty() ? END_OF_LINE_CHAR : line.front();
+}
+
+void ScriptedConsole::skipLine() { readLine(); }
+
+std::optional<std::int16_t> ScriptedConsole::readNumber() { return parseWholeNumber(readLine()); }

@@ -1,0 +1,168 @@
+#include "game/mainLoop.hpp"
+
+#include <string_view>
+
+#include "actions/getObjects.hpp"
+#include "actions/help.hpp"
+#include "actions/inventory.hpp"
+#include "actions/look.hpp"
+#include "actions/movePlayer.hpp"
+#include "actions/repairScepter.hpp"
+#include "actions/tossObjects.hpp"
+#include "dragon/dragonEncounter.hpp"
+#include "dragon/dragonWander.hpp"
+#include "game/gameState.hpp"
+#include "game/readCommand.hpp"
+#include "screens/homecomingEnding.hpp"
+#include "screens/tombstone.hpp"
+#include "screens/welcome.hpp"
+#include "world/roomPresentation.hpp"
+#include "world/roomTexts.hpp"
+#include "world/setUpWorld.hpp"
+
+namespace {
+
+constexpr std::string_view QUITTER = "Quitter!! ";
+constexpr int QUIT_FLOOD_LINES = 20;
+constexpr int QUITTERS_PER_LINE = 8;
+
+constexpr std::string_view NO_FUNERAL = "No one is left in the land to have a funeral for you.";
+
+constexpr std::string_view ASK_REVIVE = "Would you like to be revived? ";
+constexpr std::string_view ASK_QUITTER = "Do want to attempt the difficult task again, Quitter? ";
+constexpr std::string_view ASK_AGAIN = "Would you like to play again? ";
+constexpr std::string_view YES_OR_NO = "Answer the question yes or no!";
+
+constexpr std::string_view AGAIN_AFTER_DEFEAT =
+    "Some people never learn to stay out of dragon lairs.";
+constexpr std::string_view AGAIN_AFTER_HOMECOMING = "Hope you have good luck this time.";
+constexpr std::string_view FAREWELL_AFTER_DEFEAT = "I don't blame you for stopping.";
+constexpr std::string_view FAREWELL_AFTER_HOMECOMING = "I hope you enjoyed yourself!";
+
+bool isDirectionLetter(char letter) {
+  return DIRECTION_LETTERS.find(letter) != std::string_view::npos;
+}
+
+bool gameOver(const GameState& s) {
+  return s.playerDead || s.quitRequested || s.playerRoom == HOME_ROOM;
+}
+
+void writeQuitFlood(Console& console) {
+  for (int line = 0; line < QUIT_FLOOD_LINES; ++line) {
+    for (int i = 1; i < QUITTERS_PER_LINE; ++i) console.write(QUITTER);
+    console.write(QUITTER.substr(0, QUITTER.size() - 1));  // no blank at the end of the line
+    console.endLine();
+  }
+}
+
+void runEncounter(Console& console, Random& random, GameState& s) {
+  dragonEncounter(console, random, s.exits, s.objectNames, s.objectLocation, s.dragonRoom,
+                  s.playerRoom, s.dragonAnger, s.dragonKilled, s.playerDead);
+}
+
+void playTurn(Console& console, Random& random, GameState& s) {
+  readCommand(console, s.commandLetter);
+
+  if (isDirectionLetter(s.commandLetter)) {
+    movePlayer(console, s.commandLetter, s.exits, s.objectNames, s.objectLocation, s.dragonRoom,
+               s.dragonKilled, s.playerRoom, s.playerDead);
+    if (!s.playerDead && !s.dragonKilled && s.dragonRoom == s.playerRoom) {
+      runEncounter(console, random, s);
+    }
+  } else {
+    switch (s.commandLetter) {
+      case 'I':
+        showInventory(console, s.objectNames, s.objectLocation);
+        break;
+      case 'G':
+        getObjects(console, s.objectNames, s.objectLocation, s.playerRoom);
+        break;
+      case 'T':
+        tossObjects(console, s.objectNames, s.objectLocation, s.playerRoom);
+        break;
+      case 'R':
+        repairScepter(console, s.objectNames, s.objectLocation, s.playerDead);
+        break;
+      case 'L':
+        look(console, random, s.objectNames, s.objectLocation, s.playerRoom, s.dragonRoom,
+             s.dragonKilled, s.exits);
+        break;
+      case 'H':
+        showHelp(console);
+        break;
+      case 'Q':
+        s.quitRequested = true;
+        writeQuitFlood(console);
+        break;
+      default:
+        break;  // readCommand returns no other letter
+    }
+  }
+
+  // HELP costs no time; every other command, even a walk into a wall, lets
+  // the dragon take its step.
+  if (!s.playerDead && !s.dragonKilled && !s.quitRequested && s.commandLetter != 'H' &&
+      s.playerRoom != HOME_ROOM) {
+    dragonWander(console, random, s.exits, s.objectLocation, s.playerRoom, s.dragonRoom,
+                 s.dragonAnger);
+    if (s.dragonRoom == s.playerRoom) runEncounter(console, random, s);
+  }
+}
+
+void writeClosingText(Console& console, const GameState& s) {
+  if (s.playerDead) {
+    if (s.dragonAnger == LAND_DESTROYED) {
+      console.write(NO_FUNERAL);
+      console.endLine();
+    } else {
+      showTombstone(console);
+    }
+  } else if (s.playerRoom == HOME_ROOM) {
+    showHomecomingEnding(console, s.objectLocation, s.dragonKilled);
+  }
+  // After QUIT the flood has said it all.
+}
+
+void askToPlayAgain(Console& console, GameState& s) {
+  const std::string_view question =
+      s.playerDead ? ASK_REVIVE : (s.quitRequested ? ASK_QUITTER : ASK_AGAIN);
+  for (;;) {
+    console.write(question);
+    s.commandLetter = upperCase(console.readChar());
+    if (s.commandLetter == 'Y' || s.commandLetter == 'N') return;
+    console.write(YES_OR_NO);
+    console.writeChar(BELL);
+    console.endLine();
+  }
+}
+
+}  // namespace
+
+void playGrimdelve(Console& console, Random& random) {
+  showWelcome(console);
+  GameState s;
+  for (;;) {
+    s.quitRequested = false;
+    s.dragonAnger = 0;
+    setUpWorld(random, s);
+    describeRoom(console, s.playerRoom);
+    showExits(console, s.exits, s.playerRoom);
+    showObjectsHere(console, s.objectNames, s.objectLocation, s.playerRoom);
+
+    while (!gameOver(s)) playTurn(console, random, s);
+
+    writeClosingText(console, s);
+    askToPlayAgain(console, s);
+
+    const bool defeated = s.playerDead || s.quitRequested;
+    if (s.commandLetter == 'Y') {
+      console.write(defeated ? AGAIN_AFTER_DEFEAT : AGAIN_AFTER_HOMECOMING);
+      console.endLine();
+      continue;
+    }
+    console.endLine();
+    console.write(defeated ? FAREWELL_AFTER_DEFEAT : FAREWELL_AFTER_HOMECOMING);
+    console.endLine();
+    return;
+  }
+}

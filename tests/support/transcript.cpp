@@ -1,0 +1,53 @@
+#include "support/transcript.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "console/random.hpp"
+#include "console/scriptedConsole.hpp"
+#include "console/scriptedRandom.hpp"
+#include "game/mainLoop.hpp"
+#include "support/testSupport.hpp"
+
+Transcript parseTranscript(const std::string& text) {
+  Transcript t;
+  const std::vector<std::string> lines = splitLines(text);
+  EXPECT_GE(lines.size(), 2u) << "a transcript needs its purpose and its chances";
+  if (lines.size() < 2) return t;
+  EXPECT_EQ(lines[0].rfind("# ", 0), 0u) << "the first line says what the transcript proves";
+  t.purpose = lines[0].substr(2);
+
+  std::istringstream chances(lines[1]);
+  std::string kind;
+  chances >> kind;
+  if (kind == "seed") {
+    t.seeded = true;
+    chances >> t.seed;
+  } else {
+    EXPECT_EQ(kind, "draws") << "the second line is 'seed N' or 'draws ...'";
+    double r = 0;
+    while (chances >> r) t.draws.push_back(r);
+  }
+  t.typedLines.assign(lines.begin() + 2, lines.end());
+  return t;
+}
+
+std::string playTranscript(const Transcript& t) {
+  ScriptedConsole console(t.typedLines);
+  MersenneRandom seeded(t.seed);
+  ScriptedRandom scripted(t.draws);
+  Random& random = t.seeded ? static_cast<Random&>(seeded) : static_cast<Random&>(scripted);
+  try {
+    playGrimdelve(console, random);
+  } catch (const EndOfInput&) {
+    // A transcript may stop at any question, as a closed input does.
+  } catch (const OutOfDraws&) {
+    ADD_FAILURE() << "the transcript has too few draws";
+  }
+  if (!t.seeded) {
+    EXPECT_EQ(scripted.drawsLeft(), 0u) << "the transcript has draws left over";
+  }
+  EXPECT_EQ(console.linesLeft(), 0u) << "the game ended before every typed line was read";
+  return console.screen();
+}
