@@ -55,19 +55,25 @@ void writeQuitFlood(Console& console) {
   }
 }
 
-void runEncounter(Console& console, Random& random, GameState& s) {
-  dragonEncounter(console, random, s.exits, s.objectNames, s.objectLocation, s.dragonRoom,
-                  s.playerRoom, s.dragonAnger, s.dragonKilled, s.playerDead);
+void notify(GameObserver* observer, const GameState& s) {
+  if (observer != nullptr) observer->afterStep(s);
 }
 
-void playTurn(Console& console, Random& random, GameState& s) {
+void runEncounter(Console& console, Random& random, GameState& s, GameObserver* observer) {
+  dragonEncounter(console, random, s.exits, s.objectNames, s.objectLocation, s.dragonRoom,
+                  s.playerRoom, s.dragonAnger, s.dragonKilled, s.playerDead);
+  notify(observer, s);
+}
+
+void playTurn(Console& console, Random& random, GameState& s, GameObserver* observer) {
   readCommand(console, s.commandLetter);
 
   if (isDirectionLetter(s.commandLetter)) {
     movePlayer(console, s.commandLetter, s.exits, s.objectNames, s.objectLocation, s.dragonRoom,
                s.dragonKilled, s.playerRoom, s.playerDead);
+    notify(observer, s);
     if (!s.playerDead && !s.dragonKilled && s.dragonRoom == s.playerRoom) {
-      runEncounter(console, random, s);
+      runEncounter(console, random, s, observer);
     }
   } else {
     switch (s.commandLetter) {
@@ -97,6 +103,7 @@ void playTurn(Console& console, Random& random, GameState& s) {
       default:
         break;  // readCommand returns no other letter
     }
+    notify(observer, s);
   }
 
   // HELP costs no time; every other command, even a walk into a wall, lets
@@ -105,7 +112,8 @@ void playTurn(Console& console, Random& random, GameState& s) {
       s.playerRoom != HOME_ROOM) {
     dragonWander(console, random, s.exits, s.objectLocation, s.playerRoom, s.dragonRoom,
                  s.dragonAnger);
-    if (s.dragonRoom == s.playerRoom) runEncounter(console, random, s);
+    notify(observer, s);
+    if (s.dragonRoom == s.playerRoom) runEncounter(console, random, s, observer);
   }
 }
 
@@ -138,18 +146,19 @@ void askToPlayAgain(Console& console, GameState& s) {
 
 }  // namespace
 
-void playGrimdelve(Console& console, Random& random) {
+void playGrimdelve(Console& console, Random& random, GameObserver* observer) {
   showWelcome(console);
   GameState s;
   for (;;) {
     s.quitRequested = false;
     s.dragonAnger = 0;
     setUpWorld(random, s);
+    notify(observer, s);
     describeRoom(console, s.playerRoom);
     showExits(console, s.exits, s.playerRoom);
     showObjectsHere(console, s.objectNames, s.objectLocation, s.playerRoom);
 
-    while (!gameOver(s)) playTurn(console, random, s);
+    while (!gameOver(s)) playTurn(console, random, s, observer);
 
     writeClosingText(console, s);
     askToPlayAgain(console, s);

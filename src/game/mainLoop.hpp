@@ -3,7 +3,19 @@
 #include "console/console.hpp"
 #include "console/random.hpp"
 
+struct GameState;
+
+// Sees the game state after every step of the game: the setup, each command,
+// each encounter and each step of the dragon. For checks that watch a whole
+// run from outside, such as the fuzzer and the soak test; the game itself
+// needs none.
+class GameObserver {
+ public:
+  virtual ~GameObserver() = default;
+  virtual void afterStep(const GameState& state) = 0;
+};
+
 // The whole program after start-up: the welcome screen once, then games until
 // the player declines another. Returns after the farewell line; a closed
 // input ends it early by EndOfInput.
-void playGrimdelve(Console& console, Random& random);
+void playGrimdelve(Console& console, Random& random, GameObserver* observer = nullptr);
