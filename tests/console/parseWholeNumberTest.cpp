@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "console/console.hpp"
+
+namespace {
+
+TEST(ParseWholeNumber, ReadsSignedDecimalAndDollarHex) {
+  const struct {
+    const char* line;
+    std::optional<std::int16_t> number;
+  } CASES[] = {
+      {"3", 3},
+      {"  3", 3},    // leading blanks are skipped
+      {"\t3  ", 3},  // and trailing ones allowed
+      {"+7", 7},
+      {"-1", -1},
+      {"0", 0},
+      {"007", 7},
+      {"$2", 2},  // "$" introduces hexadecimal
+      {"$1f", 31},
+      {"$7FFF", 32767},
+      {"32767", 32767},
+      {"-32768", -32768},
+      {"", std::nullopt},  // an empty line holds no number
+      {"   ", std::nullopt},
+      {"two", std::nullopt},
+      {"3x", std::nullopt},  // trailing junk
+      {"3 4", std::nullopt},
+      {"-", std::nullopt},
+      {"$", std::nullopt},
+      {"$g", std::nullopt},
+      {"-$5", std::nullopt},
+      {"$-5", std::nullopt},
+      {"1.5", std::nullopt},
+      {"32768", std::nullopt},  // too large for the type
+      {"-32769", std::nullopt},
+      {"$8000", std::nullopt},
+      {"99999999999999999999999999", std::nullopt},  // no overflow on the way
+      {"\r", std::nullopt},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(parseWholeNumber(c.line), c.number);
+  }
+}
+
+TEST(UpperCase, ChangesOnlyLowerCaseLetters) {
+  EXPECT_EQ(upperCase('a'), 'A');
+  EXPECT_EQ(upperCase('z'), 'Z');
+  EXPECT_EQ(upperCase('Q'), 'Q');
+  EXPECT_EQ(upperCase('1'), '1');
+  EXPECT_EQ(upperCase(' '), ' ');
+  EXPECT_EQ(upperCase(END_OF_LINE_CHAR), END_OF_LINE_CHAR);
+  EXPECT_EQ(upperCase('\xe9'), '\xe9');  // a Latin-1 letter is no a..z
+}
+
+}  // namespace

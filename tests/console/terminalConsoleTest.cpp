@@ -1,0 +1,102 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "console/terminalConsole.hpp"
+
+namespace {
+
+// The console over two pipes: the test types into one and reads the screen
+// from the other, as a player's program would.
+class TerminalConsoleTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(input_), 0);
+    ASSERT_EQ(pipe(output_), 0);
+    fcntl(output_[0], F_SETFL, O_NONBLOCK);
+  }
+  void TearDown() override {
+    for (const int fd : {input_[0], input_[1], output_[0], output_[1]}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  void type(const std::string& text) {
+    ASSERT_EQ(::write(input_[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void closeInput() {
+    close(input_[1]);
+    input_[1] = -1;
+  }
+  // Everything the console has let out so far.
+  std::string written() {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(output_[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+  int input_[2] = {-1, -1};
+  int output_[2] = {-1, -1};
+};
+
+TEST_F(TerminalConsoleTest, HoldsOutputBackUntilItReads) {
+  TerminalConsole console(input_[0], output_[1]);
+  type("n\n");
+  console.write("What do you want to do? ");
+  console.endLine();
+  console.writeInt(4, 3);
+  EXPECT_EQ(written(), "") << "nothing goes out before the next read";
+  EXPECT_EQ(console.readChar(), 'n');
+  EXPECT_EQ(written(), "What do you want to do? \n  4");
+}
+
+TEST_F(TerminalConsoleTest, WritesTheBellAndTheBlockAsBytesAndNoClearIntoAPipe) {
+  TerminalConsole console(input_[0], output_[1]);
+  console.writeChar(BELL);
+  console.clearScreen();
+  console.write(FULL_BLOCK);
+  console.flush();
+  EXPECT_EQ(written(), "\a\xE2\x96\x88");
+}
+
+TEST_F(TerminalConsoleTest, ReadsLinesTheWayTheGameAsksForThem) {
+  TerminalConsole console(input_[0], output_[1]);
+  type("north\n\n  12 \r\nyes\r\n" + std::string(5000, 'x') + "\n$1F\nlast");
+  closeInput();
+  EXPECT_EQ(console.readChar(), 'n');               // the rest of the line is dropped
+  EXPECT_EQ(console.readChar(), END_OF_LINE_CHAR);  // an empty line
+  EXPECT_EQ(console.readNumber(), 12);              // a CR LF line end is one line end
+  EXPECT_EQ(console.readChar(), 'y');
+  console.skipLine();  // a line far longer than any buffer
+  EXPECT_EQ(console.readNumber(), 31);
+  EXPECT_EQ(console.readChar(), 'l');  // a last line without its line end still counts
+  EXPECT_THROW(console.readChar(), EndOfInput);
+}
+
+TEST_F(TerminalConsoleTest, EndsTheOpenLineWhenTheInputCloses) {
+  TerminalConsole console(input_[0], output_[1]);
+  closeInput();
+  console.write("Would you like to play again? ");
+  EXPECT_THROW(console.readChar(), EndOfInput);
+  EXPECT_EQ(written(), "Would you like to play again? \n");
+}
+
+TEST_F(TerminalConsoleTest, AddsNoLineEndWhenNoLineIsOpen) {
+  TerminalConsole console(input_[0], output_[1]);
+  closeInput();
+  console.write("done");
+  console.endLine();
+  EXPECT_THROW(console.skipLine(), EndOfInput);
+  EXPECT_THROW(console.readNumber(), EndOfInput) << "and it stays closed";
+  EXPECT_EQ(written(), "done\n");
+}
+
+TEST_F(TerminalConsoleTest, TreatsAnInputThatIsNotThereAsClosed) {
+  TerminalConsole console(-1, output_[1]);
+  EXPECT_THROW(console.readChar(), EndOfInput);
+}
+
+}  // namespace

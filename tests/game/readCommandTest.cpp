@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "console/scriptedConsole.hpp"
+#include "game/readCommand.hpp"
+
+namespace {
+
+TEST(ReadCommand, NamesEveryCommandBack) {
+  const struct {
+    const char* typed;
+    char letter;
+    const char* name;
+  } CASES[] = {
+      {"u", 'U', "GO UP"},        {"D", 'D', "GO DOWN"},
+      {"north", 'N', "GO NORTH"},  // the rest of the line is dropped
+      {"s", 'S', "GO SOUTH"},     {"e", 'E', "GO EAST"},
+      {"w", 'W', "GO WEST"},      {"i", 'I', "TAKE INVENTORY"},
+      {"go", 'G', "GET OBJECT"},  // so "go" means GET
+      {"t", 'T', "TOSS OBJECT"},  {"r", 'R', "REPAIR OBJECT"},
+      {"l", 'L', "LOOK"},         {"q", 'Q', "QUIT"},
+      {"H", 'H', "HELP ME!"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.typed);
+    ScriptedConsole console({c.typed});
+    char letter = 0;
+    readCommand(console, letter);
+    EXPECT_EQ(letter, c.letter);
+    EXPECT_EQ(console.screen(),
+              std::string("What do you want to do? ") + c.typed + "\n" + c.name + "\n");
+  }
+}
+
+TEST(ReadCommand, RefusesEverythingElseWithTheBellAndAsksAgain) {
+  const char* REFUSED[] = {"",  " n", "1", "a", "b", "c", "f", "j",  "k",  "m",
+                           "o", "p",  "v", "x", "y", "z", "?", "\t", "\r", "\xc3\xa9"};
+  for (const char* typed : REFUSED) {
+    SCOPED_TRACE(typed);
+    ScriptedConsole console({typed, "i"});
+    char letter = 0;
+    readCommand(console, letter);
+    EXPECT_EQ(letter, 'I');
+    EXPECT_EQ(console.screen(), std::string("What do you want to do? ") + typed +
+                                    "\n<BELL>That's not a legal command! Try again.\n"
+                                    "What do you want to do? i\nTAKE INVENTORY\n");
+  }
+}
+
+}  // namespace
