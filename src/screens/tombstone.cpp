@@ -1,4 +1,88 @@
 #include "screens/tombstone.hpp"
 
-// PLACEHOLDER: replaced by the real operation before this lands.
-void showTombstone(Console& /*console*/) {}
+#include <string_view>
+
+namespace {
+
+constexpr int STONE_WIDTH = 36;
+constexpr int FIELD_WIDTH = STONE_WIDTH - 2;  // between the two side walls
+
+// The cross, as spaces before its blocks: an upright two wide, a crossbar
+// four wide on the second and third rows, both centred over the stone.
+struct CrossRow {
+  int indent;
+  int blocks;
+};
+constexpr CrossRow CROSS[] = {{17, 2}, {16, 4}, {16, 4}, {17, 2}, {17, 2}};
+
+constexpr std::string_view RIP = "R.I.P.";
+
+// Each line fills the field exactly: one space, the verse, spaces to the wall.
+constexpr std::string_view EPITAPH[] = {
+    " Give me no pity, shed no tear;   ",
+    " I was blind to the danger there, ",
+    " And fool enough to go, and so    ",
+    " I died within the dragon's lair. ",
+};
+static_assert(
+    [] {
+      for (const std::string_view line : EPITAPH) {
+        if (line.size() != FIELD_WIDTH) return false;
+      }
+      return true;
+    }(),
+    "an epitaph line must fill the field between the walls");
+
+void writeBlocks(Console& console, int count) {
+  for (int i = 0; i < count; ++i) console.write(FULL_BLOCK);
+}
+
+void writeSpaces(Console& console, int count) {
+  for (int i = 0; i < count; ++i) console.writeChar(' ');
+}
+
+void writeWalled(Console& console, std::string_view inside) {
+  console.write(FULL_BLOCK);
+  console.write(inside);
+  console.write(FULL_BLOCK);
+  console.endLine();
+}
+
+void writeEmptyRow(Console& console) {
+  console.write(FULL_BLOCK);
+  writeSpaces(console, FIELD_WIDTH);
+  console.write(FULL_BLOCK);
+  console.endLine();
+}
+
+}  // namespace
+
+void showTombstone(Console& console) {
+  for (const CrossRow row : CROSS) {
+    writeSpaces(console, row.indent);
+    writeBlocks(console, row.blocks);
+    console.endLine();
+  }
+
+  writeBlocks(console, STONE_WIDTH);
+  console.endLine();
+  writeEmptyRow(console);
+
+  const int ripMargin = (FIELD_WIDTH - static_cast<int>(RIP.size())) / 2;
+  console.write(FULL_BLOCK);
+  writeSpaces(console, ripMargin);
+  console.write(RIP);
+  writeSpaces(console, ripMargin);
+  console.write(FULL_BLOCK);
+  console.endLine();
+
+  writeEmptyRow(console);
+  for (const std::string_view line : EPITAPH) writeWalled(console, line);
+  writeEmptyRow(console);
+
+  writeBlocks(console, STONE_WIDTH);
+  // A bare line feed and then the line end: one empty line under the stone,
+  // with the cursor back at the left for the question that follows.
+  console.writeChar('\n');
+  console.endLine();
+}

@@ -1,4 +1,83 @@
 #include "screens/welcome.hpp"
 
-// PLACEHOLDER: replaced by the real operation before this lands.
-void showWelcome(Console& /*console*/) {}
+namespace {
+
+constexpr std::string_view TITLE = "Welcome to GRIMDELVE ";
+
+// The notice's first line is written in pieces so that it always carries the
+// same version as the title.
+constexpr std::string_view NOTICE_NAME = "GRIMDELVE ";
+constexpr std::string_view NOTICE_COPYRIGHT = "  Copyright (c) 2026 The GRIMDELVE developers";
+
+constexpr std::string_view NOTICE_PARAGRAPH[] = {
+    "GRIMDELVE is a text adventure for one player.  You go down into",
+    "a dragon's caves to kill the dragon and to bring home what it",
+    "stole from your kingdom.  You play by typing one letter and then",
+    "pressing <RETURN>: the letter says where you go or what you do.",
+    "Type H whenever you are asked what you want to do, and you will",
+    "get the list of commands and a little advice for the road.",
+    "This game is free software under the MIT licence.  You may use,",
+    "copy, change and pass it on as you like, as long as the licence",
+    "and this notice go along with it.  It comes with no warranty of",
+    "any kind: whatever happens to you in the caves is your own",
+    "business, and the dragon's.",
+    "Nobody is paid to play it, and nobody is paid to die in it.",
+};
+
+constexpr std::string_view ASK_BACKGROUND = "Would you like to know the background of this game? ";
+
+// At most 63 characters a line: the story is read on one screen, so it has
+// no empty line to spare.
+constexpr std::string_view BACKGROUND[] = {
+    "Long ago the kingdom of Qwerty was ruled by a good king.",
+    "He ruled with the help of many fine things, and two above all.",
+    "The first was the Scepter of War.  Whoever held it won every",
+    "battle, so no invader ever kept a foot of Qwerty's soil, and",
+    "even the dragon in the hills kept its distance.",
+    "The second was the Orb of Wisdom, which showed the king what",
+    "he needed to see, so that he always decided wisely.",
+    "One hot day the king went to swim in the river and left his",
+    "crown, his scepter, his Orb and all his other things on the",
+    "bank, far out of reach.  The dragon had waited for just that.",
+    "It killed the king in the water, carried his possessions off",
+    "to its lair, and there it broke the Scepter of War in two.",
+    "Since that day the dragon has raided the kingdom every week,",
+    "and with the scepter gone from the borders, the barbarians",
+    "have begun to invade as well.",
+    "The citizens have chosen you to go into the dragon's lair,",
+    "kill the dragon and bring the late king's possessions home.",
+    "Nobody asked whether you wanted to go.  Nobody ever does.",
+    "Your kingdom is counting on you.",
+};
+
+constexpr std::string_view BEGIN_QUEST = "Press <RETURN> to begin your quest.";
+
+}  // namespace
+
+void showWelcome(Console& console) {
+  console.clearScreen();
+  console.write(TITLE);
+  console.write(VERSION_TEXT);
+  console.endLine();
+
+  console.write(NOTICE_NAME);
+  console.write(VERSION_TEXT);
+  console.write(NOTICE_COPYRIGHT);
+  console.endLine();
+  console.endLine();
+  writeLines(console, NOTICE_PARAGRAPH);
+  console.endLine();
+
+  console.write(ASK_BACKGROUND);
+  // Taken as typed: only Y and y mean yes, and no answer is refused.
+  const char answer = console.readChar();
+  console.clearScreen();
+
+  if (answer == 'Y' || answer == 'y') {
+    writeLines(console, BACKGROUND);
+    console.endLine();
+    console.write(BEGIN_QUEST);
+    console.skipLine();
+  }
+  console.clearScreen();
+}
