@@ -21,7 +21,7 @@ constexpr std::string_view NOTICE_PARAGRAPH[] = {
     "and this notice go along with it.  It comes with no warranty of",
     "any kind: whatever happens to you in the caves is your own",
     "business, and the dragon's.",
-    "Nobody is paid to play it, and nobody is paid to die in it.",
+    "Good luck down there.  You are going to need it.",
 };
 
 constexpr std::string_view ASK_BACKGROUND = "Would you like to know the background of this game? ";
