@@ -15,10 +15,6 @@ constexpr std::string_view ORB_SPEAKS[] = {
     "is showing you a place you are not at.",
 };
 
-constexpr std::array<std::string_view, DIRECTION_COUNT> DIRECTION_WORDS = {
-    "up", "down", "north", "south", "east", "west",
-};
-
 constexpr std::string_view EXIT_VISION = "You will find yourself here if you go ";
 constexpr std::string_view OBJECT_VISION_START = "You will find the ";
 constexpr std::string_view OBJECT_VISION_END = " if you arrive here.";
@@ -104,7 +100,7 @@ void showExitVision(Console& console, Random& random, const ExitMap& exits, Room
   const Candidate& seen = candidates[randomIndex(random, static_cast<int>(candidates.size()))];
   describeRoom(console, seen.room);
   console.write(EXIT_VISION);
-  console.write(DIRECTION_WORDS[seen.direction - 1]);
+  console.write(directionWord(seen.direction));
   console.writeChar('.');
   console.endLine();
 }

@@ -5,17 +5,21 @@
 
 namespace {
 
-// In direction order, each with the blank that separates it from the next.
+// In direction order.
 constexpr std::array<std::string_view, DIRECTION_COUNT> DIRECTION_WORDS = {
-    "up ", "down ", "north ", "south ", "east ", "west ",
+    "up", "down", "north", "south", "east", "west",
 };
 
 }  // namespace
 
+std::string_view directionWord(Direction direction) { return DIRECTION_WORDS[direction - 1]; }
+
 void showExits(Console& console, const ExitMap& exits, RoomId room) {
   console.write("You may go: ");
   for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
-    if (exits.at(room, d) != NO_EXIT) console.write(DIRECTION_WORDS[d - 1]);
+    if (exits.at(room, d) == NO_EXIT) continue;
+    console.write(directionWord(d));
+    console.writeChar(' ');  // every word, the last too, is followed by a blank
   }
   // The line feed before the line end leaves one empty line under the list.
   console.writeChar('\n');

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 #include "console/console.hpp"
 #include "game/gameState.hpp"
+
+// The word for a direction, "up" to "west", as the ways out and the Orb's
+// visions name it.
+std::string_view directionWord(Direction direction);
 
 // "You may go: " and the word of every direction with a way out.
 void showExits(Console& console, const ExitMap& exits, RoomId room);
