@@ -93,27 +93,25 @@ TEST(SetUpWorld, DrawsAnObjectAgainOutOfTheBlackHole) {
 }
 
 TEST(SetUpWorld, KeepsTheShoesAndTheRaftOutOfTheirForbiddenRooms) {
-  const int shoesRefused[] = {27, 26, 14, 30, 32, 6, 40, 28, 42, 41};
-  const int raftRefused[] = {30, 32, 6, 40, 28, 42, 41};
-  for (const int refused : shoesRefused) {
-    SCOPED_TRACE(refused);
-    GameState s;
-    std::vector<double> draws = setupDraws(20, TWELVE_ROOMS, 3, 3);
-    draws.insert(draws.end() - 2, objectDraw(refused));
-    ScriptedRandom random(draws);
-    setUpWorld(random, s);
-    EXPECT_EQ(s.objectLocation[OBJ_SHOES], 3);
-    EXPECT_EQ(random.drawsLeft(), 0u);
-  }
-  for (const int refused : raftRefused) {
-    SCOPED_TRACE(refused);
-    GameState s;
-    std::vector<double> draws = setupDraws(20, TWELVE_ROOMS, 3, 3);
-    draws.insert(draws.end() - 1, objectDraw(refused));
-    ScriptedRandom random(draws);
-    setUpWorld(random, s);
-    EXPECT_EQ(s.objectLocation[OBJ_RAFT], 3);
-    EXPECT_EQ(random.drawsLeft(), 0u);
+  const struct {
+    ObjectId object;
+    std::vector<int> refused;
+    int drawsAfter;  // the raft's draw comes after the shoes'
+  } CASES[] = {
+      {OBJ_SHOES, {27, 26, 14, 30, 32, 6, 40, 28, 42, 41}, 2},
+      {OBJ_RAFT, {30, 32, 6, 40, 28, 42, 41}, 1},
+  };
+  for (const auto& c : CASES) {
+    for (const int refused : c.refused) {
+      SCOPED_TRACE(testing::Message() << "object " << c.object << " drawn into " << refused);
+      GameState s;
+      std::vector<double> draws = setupDraws(20, TWELVE_ROOMS, 3, 3);
+      draws.insert(draws.end() - c.drawsAfter, objectDraw(refused));
+      ScriptedRandom random(draws);
+      setUpWorld(random, s);
+      EXPECT_EQ(s.objectLocation[c.object], 3);
+      EXPECT_EQ(random.drawsLeft(), 0u);
+    }
   }
 }
 
