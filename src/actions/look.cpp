@@ -1,6 +1,5 @@
 #include "actions/look.hpp"
 
-#include <array>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
