@@ -195,9 +195,12 @@ class RandomPlayer final : public Console {
   }
 
   std::string typeLine() {
-    const std::size_t lineStart = sinceRead_.rfind('\n');
-    const std::string_view prompt =
-        std::string_view(sinceRead_).substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+    // The question is what stands on the last line, after any clear.
+    std::string_view prompt = sinceRead_;
+    for (const std::string_view end : {std::string_view("\n"), std::string_view("<CLEAR>")}) {
+      const std::size_t at = prompt.rfind(end);
+      if (at != std::string_view::npos) prompt.remove_prefix(at + end.size());
+    }
     std::string line(answerTo(prompt));
     show(line);
     show("\n");
