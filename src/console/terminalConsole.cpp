@@ -2,14 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
-
-// Output beyond this goes out at once, so a long stretch without a read
-// (the quit flood, a tombstone) never grows the buffer without bound.
-constexpr std::size_t OUTPUT_HIGH_WATER = 16 * 1024;
 
 // A typed line is at most this long; the rest of a longer line is dropped as
 // it is read, so no input can make the game hold more than this.
@@ -18,38 +15,45 @@ constexpr std::size_t MAX_LINE = 255;
 }  // namespace
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(isatty(outputFd) == 1) {
-  output_.reserve(OUTPUT_HIGH_WATER);
-}
+    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(isatty(outputFd) == 1) {}
 
 TerminalConsole::~TerminalConsole() { flush(); }
 
 void TerminalConsole::write(std::string_view text) {
   if (text.empty()) return;
-  output_.append(text);
   lineOpen_ = text.back() != '\n';
-  if (output_.size() >= OUTPUT_HIGH_WATER) flush();
+  while (!text.empty()) {
+    if (outputSize_ == output_.size()) flush();
+    const std::size_t n = std::min(text.size(), output_.size() - outputSize_);
+    std::memcpy(output_.data() + outputSize_, text.data(), n);
+    outputSize_ += n;
+    text.remove_prefix(n);
+  }
 }
 
-void TerminalConsole::writeChar(char c) { write(std::string_view(&c, 1)); }
+void TerminalConsole::writeChar(char c) {
+  if (outputSize_ == output_.size()) flush();
+  output_[outputSize_++] = c;
+  lineOpen_ = c != '\n';
+}
 
-void TerminalConsole::endLine() { write("\n"); }
+void TerminalConsole::endLine() { writeChar('\n'); }
 
 void TerminalConsole::clearScreen() {
   // Piped output stays plain text; only a terminal gets the escape codes.
-  if (outputIsTerminal_) output_.append("\x1b[H\x1b[2J");
+  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
   lineOpen_ = false;
 }
 
 void TerminalConsole::flush() {
   std::size_t done = 0;
-  while (done < output_.size()) {
-    const ssize_t n = ::write(outputFd_, output_.data() + done, output_.size() - done);
+  while (done < outputSize_) {
+    const ssize_t n = ::write(outputFd_, output_.data() + done, outputSize_ - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;  // nobody is reading any more; there is nowhere to report it
     done += static_cast<std::size_t>(n);
   }
-  output_.clear();
+  outputSize_ = 0;
 }
 
 bool TerminalConsole::fillInput() {
@@ -69,9 +73,10 @@ bool TerminalConsole::fillInput() {
   }
 }
 
-std::string TerminalConsole::readLine() {
+std::string_view TerminalConsole::readLine() {
   flush();
-  std::string line;
+  std::string& line = line_;
+  line.clear();
   bool gotAnything = false;
   for (;;) {
     if (inputStart_ == inputEnd_ && !fillInput()) break;
@@ -101,7 +106,7 @@ std::string TerminalConsole::readLine() {
 }
 
 char TerminalConsole::readChar() {
-  const std::string line = readLine();
+  const std::string_view line = readLine();
   return line.empty() ? END_OF_LINE_CHAR : line.front();
 }
 

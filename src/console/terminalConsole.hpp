@@ -29,16 +29,20 @@ class TerminalConsole final : public Console {
   std::optional<std::int16_t> readNumber() override;
 
  private:
-  // The next typed line without its line end; throws EndOfInput once the
-  // input has closed and nothing is left of it.
-  std::string readLine();
+  // The next typed line without its line end, valid until the next read;
+  // throws EndOfInput once the input has closed and nothing is left of it.
+  std::string_view readLine();
   bool fillInput();
 
   int inputFd_;
   int outputFd_;
   bool outputIsTerminal_;
   bool lineOpen_ = false;  // something stands on the current output line
-  std::string output_;
+  // A fixed buffer that goes out when full, so a long stretch without a read
+  // (the quit flood, a tombstone) never grows it.
+  std::array<char, 16 * 1024> output_{};
+  std::size_t outputSize_ = 0;
+  std::string line_;  // the last line read, its room kept from line to line
   std::array<char, 4096> input_{};
   std::size_t inputStart_ = 0;
   std::size_t inputEnd_ = 0;
