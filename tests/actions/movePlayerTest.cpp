@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "actions/movePlayer.hpp"
-#include "passageCheck.hpp"
+#include "support/passages.hpp"
 #include "support/testSupport.hpp"
 
 namespace {

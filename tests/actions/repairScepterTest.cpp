@@ -5,7 +5,7 @@
 
 #include "actions/inventory.hpp"
 #include "actions/repairScepter.hpp"
-#include "passageCheck.hpp"
+#include "support/passages.hpp"
 #include "support/testSupport.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dragon/dragonAssault.hpp"
-#include "dragon/dragonTestSupport.hpp"
+#include "support/passages.hpp"
 
 namespace {
 

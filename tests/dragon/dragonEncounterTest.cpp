@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dragon/dragonEncounter.hpp"
-#include "dragon/dragonTestSupport.hpp"
+#include "support/passages.hpp"
 #include "world/objects.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "dragon/dragonTestSupport.hpp"
 #include "dragon/dragonWander.hpp"
+#include "support/passages.hpp"
 
 namespace {
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/testSupport.hpp"
 
-// Narrative passages are held to the width the room texts keep.
+// The widest line a narrative passage may have, as the room texts keep it.
 inline constexpr std::size_t NARRATIVE_WIDTH = 65;
 
 // Every line from `from` on fits the narrative width and none is empty, so a
@@ -18,4 +20,14 @@ inline void expectNarrativeLines(const std::vector<std::string>& lines, std::siz
     EXPECT_LE(columns(lines[i]), NARRATIVE_WIDTH);
     EXPECT_FALSE(lines[i].empty());
   }
+}
+
+// A passage in our own words, then the command's closing empty line: exactly
+// lineCount narrative lines and the empty one.
+inline void expectPassageThenEmptyLine(std::string_view text, std::size_t lineCount) {
+  auto lines = splitLines(text);
+  ASSERT_EQ(lines.size(), lineCount + 1) << text;
+  EXPECT_EQ(lines.back(), "");
+  lines.pop_back();
+  expectNarrativeLines(lines);
 }
