@@ -20,8 +20,12 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd)
 TerminalConsole::~TerminalConsole() { flush(); }
 
 void TerminalConsole::write(std::string_view text) {
-  if (text.empty()) return;
-  lineOpen_ = text.back() != '\n';
+  // The common case first: a short text that fits.
+  if (text.size() <= output_.size() - outputSize_) {
+    std::memcpy(output_.data() + outputSize_, text.data(), text.size());
+    outputSize_ += text.size();
+    return;
+  }
   while (!text.empty()) {
     if (outputSize_ == output_.size()) flush();
     const std::size_t n = std::min(text.size(), output_.size() - outputSize_);
@@ -34,18 +38,22 @@ void TerminalConsole::write(std::string_view text) {
 void TerminalConsole::writeChar(char c) {
   if (outputSize_ == output_.size()) flush();
   output_[outputSize_++] = c;
-  lineOpen_ = c != '\n';
 }
 
 void TerminalConsole::endLine() { writeChar('\n'); }
 
 void TerminalConsole::clearScreen() {
-  // Piped output stays plain text; only a terminal gets the escape codes.
-  if (outputIsTerminal_) write("\x1b[H\x1b[2J");
-  lineOpen_ = false;
+  // Piped output stays plain text; only a terminal gets the escape codes,
+  // after which the cursor stands at the start of a line.
+  if (!outputIsTerminal_) return;
+  write("\x1b[H\x1b[2J");
+  flush();
+  lastSent_ = '\n';
 }
 
 void TerminalConsole::flush() {
+  if (outputSize_ == 0) return;
+  lastSent_ = output_[outputSize_ - 1];
   std::size_t done = 0;
   while (done < outputSize_) {
     const ssize_t n = ::write(outputFd_, output_.data() + done, outputSize_ - done);
@@ -90,7 +98,7 @@ std::string_view TerminalConsole::readLine() {
     if (newline) {
       inputStart_ += take + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end
-      lineOpen_ = false;  // the player's Enter ended the echoed line
+      lastSent_ = '\n';  // the player's Enter ended the echoed line
       return line;
     }
     inputStart_ = inputEnd_;
@@ -100,7 +108,7 @@ std::string_view TerminalConsole::readLine() {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
   }
-  if (lineOpen_) endLine();
+  if (lastSent_ != '\n') endLine();
   flush();
   throw EndOfInput{};
 }

@@ -37,7 +37,9 @@ class TerminalConsole final : public Console {
   int inputFd_;
   int outputFd_;
   bool outputIsTerminal_;
-  bool lineOpen_ = false;  // something stands on the current output line
+  // The last byte that went out, so that a closed input can end an open
+  // line; a read counts as a line end, since the player's Enter ended it.
+  char lastSent_ = '\n';
   // A fixed buffer that goes out when full, so a long stretch without a read
   // (the quit flood, a tombstone) never grows it.
   std::array<char, 16 * 1024> output_{};
