@@ -30,6 +30,14 @@ void announce(Console& console, std::string_view message, const std::string& nam
 
 }  // namespace
 
+int heldObjectsCarried(const ObjectLocations& locations) {
+  int held = 0;
+  for (ObjectId id = LAST_WORN_OBJECT + 1; id <= OBJECT_COUNT; ++id) {
+    held += isCarried(locations, id) ? 1 : 0;
+  }
+  return held;
+}
+
 void getObjects(Console& console, const ObjectNames& names, ObjectLocations& locations,
                 RoomId playerRoom) {
   console.endLine();
@@ -56,10 +64,7 @@ void getObjects(Console& console, const ObjectNames& names, ObjectLocations& loc
   // The limit is fixed before the held pass, so objects offered before the
   // bag still count against two hands; taking the bag lifts it for the rest.
   int limit = isCarried(locations, OBJ_BAG) ? BAG_LIMIT : HAND_LIMIT;
-  int held = 0;
-  for (ObjectId id = LAST_WORN_OBJECT + 1; id <= OBJECT_COUNT; ++id) {
-    held += isCarried(locations, id) ? 1 : 0;
-  }
+  int held = heldObjectsCarried(locations);
 
   for (ObjectId id = LAST_WORN_OBJECT + 1; id <= OBJECT_COUNT; ++id) {
     if (locations[id] != playerRoom) continue;

@@ -7,6 +7,9 @@
 inline constexpr int HAND_LIMIT = 2;
 inline constexpr int BAG_LIMIT = 15;
 
+// The held objects (6 to 15) carried now; worn ones take no hands.
+int heldObjectsCarried(const ObjectLocations& locations);
+
 // Offers every object lying in the room, worn ones first, and takes those the
 // player wants within the carrying limit.
 void getObjects(Console& console, const ObjectNames& names, ObjectLocations& locations,

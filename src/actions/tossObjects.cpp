@@ -22,14 +22,6 @@ void writeWithBell(Console& console, std::string_view text) {
   console.endLine();
 }
 
-int heldObjectsCarried(const ObjectLocations& locations) {
-  int held = 0;
-  for (ObjectId id = LAST_WORN_OBJECT + 1; id <= OBJECT_COUNT; ++id) {
-    held += isCarried(locations, id) ? 1 : 0;
-  }
-  return held;
-}
-
 }  // namespace
 
 void tossObjects(Console& console, const ObjectNames& names, ObjectLocations& locations,

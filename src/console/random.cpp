@@ -4,10 +4,7 @@
 
 int randomIndex(Random& random, int n) { return static_cast<int>(random.next() * n); }
 
-double MersenneRandom::next() {
-  constexpr double TWO_TO_32 = 4294967296.0;
-  return static_cast<double>(generator_()) / TWO_TO_32;
-}
+double MersenneRandom::next() { return static_cast<double>(generator_()) / TWO_TO_32; }
 
 std::uint32_t seedFromClock() {
   const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();

@@ -10,6 +10,9 @@ class Random {
   virtual double next() = 0;
 };
 
+// A 32-bit draw divided by this is a real in [0,1).
+inline constexpr double TWO_TO_32 = 4294967296.0;
+
 // The integer part of r * n: an index 0 .. n-1, each equally likely.
 int randomIndex(Random& random, int n);
 

@@ -49,10 +49,9 @@ void writeWalled(Console& console, std::string_view inside) {
 }
 
 void writeEmptyRow(Console& console) {
-  console.write(FULL_BLOCK);
-  writeSpaces(console, FIELD_WIDTH);
-  console.write(FULL_BLOCK);
-  console.endLine();
+  constexpr std::string_view BLANK_FIELD = "                                  ";
+  static_assert(BLANK_FIELD.size() == FIELD_WIDTH);
+  writeWalled(console, BLANK_FIELD);
 }
 
 }  // namespace

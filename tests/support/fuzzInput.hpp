@@ -67,7 +67,6 @@ inline std::string encodeFuzzInput(const FuzzInput& input) {
 // A real in [0,1) as the fuzzer's four bytes give it: rounded up, so that a
 // draw at or above a bound of the game stays at or above it.
 inline std::uint32_t drawBits(double r) {
-  constexpr double TWO_TO_32 = 4294967296.0;
   const double scaled = r * TWO_TO_32;
   auto bits = static_cast<std::uint32_t>(scaled);
   if (bits < scaled && bits != UINT32_MAX) ++bits;
@@ -82,7 +81,6 @@ class FuzzRandom final : public Random {
 
   double next() override {
     if (next_ == draws_.size()) throw EndOfInput{};
-    constexpr double TWO_TO_32 = 4294967296.0;
     return draws_[next_++] / TWO_TO_32;
   }
 

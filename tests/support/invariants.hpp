@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "actions/getObjects.hpp"
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "game/gameState.hpp"
@@ -56,14 +57,6 @@ inline bool isRoom(int value) { return value >= 1 && value <= ROOM_COUNT; }
 
 inline bool gameOver(const GameState& s) {
   return s.playerDead || s.quitRequested || s.playerRoom == HOME_ROOM;
-}
-
-inline int heldObjectsCarried(const ObjectLocations& locations) {
-  int count = 0;
-  for (ObjectId id = LAST_WORN_OBJECT + 1; id <= OBJECT_COUNT; ++id) {
-    if (isCarried(locations, id)) ++count;
-  }
-  return count;
 }
 
 // Where the dragon may be one wander later: where it was, or at the end of
@@ -144,8 +137,7 @@ class InvariantChecker final : public GameObserver {
         breach(s, "object " + std::to_string(id) + " is called \"" + s.objectNames[id] + "\"");
       }
     }
-    if (!isCarried(s.objectLocation, OBJ_BAG) &&
-        invariants::heldObjectsCarried(s.objectLocation) > 2) {
+    if (!isCarried(s.objectLocation, OBJ_BAG) && heldObjectsCarried(s.objectLocation) > 2) {
       breach(s, "more than two held objects are carried without the bag");
     }
   }
