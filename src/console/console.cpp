@@ -16,6 +16,11 @@ void writeLines(Console& console, std::span<const std::string_view> lines) {
   }
 }
 
+std::string_view afterLastEscape(std::string_view line) {
+  const std::size_t escape = line.rfind(ESCAPE);
+  return escape == std::string_view::npos ? line : line.substr(escape + 1);
+}
+
 char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 namespace {
@@ -57,8 +62,9 @@ std::optional<std::int16_t> parseWholeNumber(std::string_view line) {
   }
   if (digits == 0) return std::nullopt;
 
-  while (i < line.size() && isBlank(line[i])) ++i;
-  if (i != line.size()) return std::nullopt;
+  // The number is the line's first word; a blank ends it and the rest of the
+  // line is dropped, as "2 sword" means weapon 2.
+  if (i < line.size() && !isBlank(line[i])) return std::nullopt;
 
   const long value = negative ? -magnitude : magnitude;
   if (value > std::numeric_limits<std::int16_t>::max()) return std::nullopt;

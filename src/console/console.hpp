@@ -18,6 +18,10 @@ struct EndOfInput {};
 inline constexpr char END_OF_LINE_CHAR = 13;
 inline constexpr char BELL = 7;
 
+// The console's Esc key clears the line typed so far. A terminal passes it
+// on as this character in the line instead, so the consoles apply it.
+inline constexpr char ESCAPE = 27;
+
 // The PC character set's full block (code 219), as a modern terminal shows it.
 inline constexpr std::string_view FULL_BLOCK = "\u2588";
 
@@ -48,12 +52,16 @@ class Console {
   void writeInt(int value, int width = 0);
 };
 
+// What counts of a typed line: only the text after its last Esc.
+std::string_view afterLastEscape(std::string_view line);
+
 // Only a..z change; every other character is returned as it is.
 char upperCase(char c);
 
 // Leading blanks, then an optional sign and decimal digits or "$" and
-// hexadecimal digits, then nothing but blanks. Anything else, and any value
-// outside the 16-bit range, is no number.
+// hexadecimal digits, ended by the end of the line or a blank; whatever
+// follows the blank is ignored. Anything else, and any value outside the
+// 16-bit range, is no number.
 std::optional<std::int16_t> parseWholeNumber(std::string_view line);
 
 // A passage: each line written and ended in turn.

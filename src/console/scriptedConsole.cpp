@@ -21,7 +21,7 @@ void ScriptedConsole::endLine() { screen_ += '\n'; }
 
 void ScriptedConsole::clearScreen() { screen_ += "<CLEAR>"; }
 
-const std::string& ScriptedConsole::readLine() {
+std::string_view ScriptedConsole::readLine() {
   if (next_ == typedLines_.size()) {
     if (!screen_.empty() && screen_.back() != '\n') screen_ += '\n';
     throw EndOfInput{};
@@ -29,11 +29,11 @@ const std::string& ScriptedConsole::readLine() {
   const std::string& line = typedLines_[next_++];
   screen_ += line;
   screen_ += '\n';
-  return line;
+  return afterLastEscape(line);
 }
 
 char ScriptedConsole::readChar() {
-  const std::string& line = readLine();
+  const std::string_view line = readLine();
   return line.empty() ? END_OF_LINE_CHAR : line.front();
 }
 

@@ -29,7 +29,8 @@ class ScriptedConsole final : public Console {
   std::size_t linesLeft() const { return typedLines_.size() - next_; }
 
  private:
-  const std::string& readLine();
+  // The next typed line, echoed whole; what counts of it (afterLastEscape).
+  std::string_view readLine();
 
   std::vector<std::string> typedLines_;
   std::size_t next_ = 0;

@@ -92,11 +92,15 @@ std::string_view TerminalConsole::readLine() {
     const char* begin = input_.data() + inputStart_;
     const std::size_t available = inputEnd_ - inputStart_;
     const void* newline = std::memchr(begin, '\n', available);
-    const std::size_t take =
+    const std::size_t length =
         newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : available;
-    if (line.size() < MAX_LINE) line.append(begin, std::min(take, MAX_LINE - line.size()));
+    // An Esc clears what came before it, so it is applied before the length
+    // limit can cut it off.
+    const std::string_view typed = afterLastEscape({begin, length});
+    if (typed.size() < length) line.clear();
+    if (line.size() < MAX_LINE) line.append(typed.substr(0, MAX_LINE - line.size()));
     if (newline) {
-      inputStart_ += take + 1;
+      inputStart_ += length + 1;
       if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end
       lastSent_ = '\n';  // the player's Enter ended the echoed line
       return line;

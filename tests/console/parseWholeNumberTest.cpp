@@ -26,8 +26,14 @@ TEST(ParseWholeNumber, ReadsSignedDecimalAndDollarHex) {
       {"", std::nullopt},  // an empty line holds no number
       {"   ", std::nullopt},
       {"two", std::nullopt},
-      {"3x", std::nullopt},  // trailing junk
-      {"3 4", std::nullopt},
+      {"2 sword", 2},  // a blank ends the number and the rest is dropped
+      {" 3 4", 3},
+      {"$1F x", 31},
+      {"-2\tback", -2},
+      {"3x", std::nullopt},  // the first word must be the number alone
+      {"2.", std::nullopt},
+      {"x2", std::nullopt},
+      {"32768 x", std::nullopt},  // still too large, whatever follows
       {"-", std::nullopt},
       {"$", std::nullopt},
       {"$g", std::nullopt},

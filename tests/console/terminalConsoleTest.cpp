@@ -76,6 +76,19 @@ TEST_F(TerminalConsoleTest, ReadsLinesTheWayTheGameAsksForThem) {
   EXPECT_THROW(console.readChar(), EndOfInput);
 }
 
+TEST_F(TerminalConsoleTest, KeepsOnlyWhatFollowsTheLastEscOfALine) {
+  TerminalConsole console(input_[0], output_[1]);
+  const std::string ESC = "\x1b";
+  type("x" + ESC + "n\n" + "q" + ESC + "\n" + "5" + ESC + "2 " + ESC + "3\n" + "yes\r\n" +
+       std::string(6000, 'x') + ESC + "w\n");
+  closeInput();
+  EXPECT_EQ(console.readChar(), 'n');
+  EXPECT_EQ(console.readChar(), END_OF_LINE_CHAR);  // nothing after the Esc
+  EXPECT_EQ(console.readNumber(), 3);
+  EXPECT_EQ(console.readChar(), 'y');  // lines without Esc are read as before
+  EXPECT_EQ(console.readChar(), 'w') << "an Esc beyond the longest line and the first read";
+}
+
 TEST_F(TerminalConsoleTest, EndsTheOpenLineWhenTheInputCloses) {
   TerminalConsole console(input_[0], output_[1]);
   closeInput();

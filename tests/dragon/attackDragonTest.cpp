@@ -114,7 +114,7 @@ TEST(AttackDragon, OffersEveryHeldObjectUpToElevenOptions) {
 // Anything but a listed number, including a line with no number at all,
 // brings both complaint lines and the whole menu back.
 TEST(AttackDragon, RefusesEverythingButAListedNumber) {
-  for (const char* typed : {"0", "-1", "5", "", "sword", "2x", "99999"}) {
+  for (const char* typed : {"0", "-1", "5", "", "sword", "2x", "2.", "x2", "99999", "5 2"}) {
     SCOPED_TRACE(typed);
     Fight fight({OBJ_SWORD, OBJ_GLUE, OBJ_BAG});
     const std::string screen = fight.attack({typed, "1"});
@@ -124,9 +124,13 @@ TEST(AttackDragon, RefusesEverythingButAListedNumber) {
     EXPECT_EQ(fight.s.dragonAnger, 1);
   }
 
-  Fight hex({OBJ_SWORD, OBJ_GLUE, OBJ_BAG});
-  EXPECT_NE(hex.attack({"$2"}).find("\nYou attack the dragon with the sword.\n"),
-            std::string::npos);
+  // The number is the line's first word: what follows a blank is dropped.
+  for (const char* typed : {"$2", "2 sword", " 2 3"}) {
+    SCOPED_TRACE(typed);
+    Fight fight({OBJ_SWORD, OBJ_GLUE, OBJ_BAG});
+    EXPECT_NE(fight.attack({typed}).find("\nYou attack the dragon with the sword.\n"),
+              std::string::npos);
+  }
 }
 
 TEST(AttackDragon, SlaysTheDragonOnlyWithTheSwordAndTheScepterOfWar) {

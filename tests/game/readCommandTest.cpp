@@ -11,14 +11,22 @@ TEST(ReadCommand, NamesEveryCommandBack) {
     char letter;
     const char* name;
   } CASES[] = {
-      {"u", 'U', "GO UP"},        {"D", 'D', "GO DOWN"},
+      {"u", 'U', "GO UP"},
+      {"D", 'D', "GO DOWN"},
       {"north", 'N', "GO NORTH"},  // the rest of the line is dropped
-      {"s", 'S', "GO SOUTH"},     {"e", 'E', "GO EAST"},
-      {"w", 'W', "GO WEST"},      {"i", 'I', "TAKE INVENTORY"},
+      {"s", 'S', "GO SOUTH"},
+      {"e", 'E', "GO EAST"},
+      {"w", 'W', "GO WEST"},
+      {"i", 'I', "TAKE INVENTORY"},
       {"go", 'G', "GET OBJECT"},  // so "go" means GET
-      {"t", 'T', "TOSS OBJECT"},  {"r", 'R', "REPAIR OBJECT"},
-      {"l", 'L', "LOOK"},         {"q", 'Q', "QUIT"},
+      {"t", 'T', "TOSS OBJECT"},
+      {"r", 'R', "REPAIR OBJECT"},
+      {"l", 'L', "LOOK"},
+      {"q", 'Q', "QUIT"},
       {"H", 'H', "HELP ME!"},
+      {"x\x1b"
+       "n",
+       'N', "GO NORTH"},  // Esc cleared the x typed before it
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.typed);
@@ -32,8 +40,10 @@ TEST(ReadCommand, NamesEveryCommandBack) {
 }
 
 TEST(ReadCommand, RefusesEverythingElseWithTheBellAndAsksAgain) {
-  const char* REFUSED[] = {"",  " n", "1", "a", "b", "c", "f", "j",  "k",  "m",
-                           "o", "p",  "v", "x", "y", "z", "?", "\t", "\r", "\xc3\xa9"};
+  const char* REFUSED[] = {
+      "",  " n", "1", "a", "b", "c", "f",  "j",  "k",        "m",    "o",
+      "p", "v",  "x", "y", "z", "?", "\t", "\r", "\xc3\xa9", "n\x1b"};  // an Esc at the end leaves
+                                                                        // an empty line
   for (const char* typed : REFUSED) {
     SCOPED_TRACE(typed);
     ScriptedConsole console({typed, "i"});
