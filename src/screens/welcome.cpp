@@ -5,9 +5,9 @@ namespace {
 constexpr std::string_view TITLE = "Welcome to GRIMDELVE ";
 
 // The notice's first line is written in pieces so that it always carries the
-// same version as the title.
+// same version as the title and the same copyright as --version.
 constexpr std::string_view NOTICE_NAME = "GRIMDELVE ";
-constexpr std::string_view NOTICE_COPYRIGHT = "  Copyright (c) 2026 The GRIMDELVE developers";
+constexpr std::string_view NOTICE_GAP = "  ";
 
 constexpr std::string_view NOTICE_PARAGRAPH[] = {
     "GRIMDELVE is a text adventure for one player.  You go down into",
@@ -62,7 +62,8 @@ void showWelcome(Console& console) {
 
   console.write(NOTICE_NAME);
   console.write(VERSION_TEXT);
-  console.write(NOTICE_COPYRIGHT);
+  console.write(NOTICE_GAP);
+  console.write(COPYRIGHT);
   console.endLine();
   console.endLine();
   writeLines(console, NOTICE_PARAGRAPH);

@@ -82,6 +82,79 @@ TEST(Executable, EndsQuietlyWhenTheInputClosesInTheMiddleOfAGame) {
       << run.out;
 }
 
+TEST(Executable, ShowsHelpAndVersionWithoutAGame) {
+  const struct {
+    const char* options;
+    const char* firstLine;
+  } CASES[] = {
+      {"--help", "Usage: grimdelve [--seed N]"},
+      {"-h", "Usage: grimdelve [--seed N]"},
+      {"--version", "grimdelve 2.00"},
+      {"-V", "grimdelve 2.00"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.options);
+    const ProgramRun run = runShell(GAME + " " + c.options, "n\nq\nn\n");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(splitLines(run.out).at(0), c.firstLine);
+    EXPECT_EQ(run.out.find("Welcome"), std::string::npos) << "no game starts";
+  }
+  const std::vector<std::string> help = splitLines(runShell(GAME + " --help", "").out);
+  for (const std::string& line : help) EXPECT_LE(columns(line), 80u) << line;
+  EXPECT_EQ(help.back(), "To play, type a letter and press Enter; type H in the game for help.");
+  EXPECT_EQ(runShell(GAME + " --version", "").out,
+            "grimdelve 2.00\nCopyright (c) 2026 The GRIMDELVE developers\n");
+}
+
+// A walk through the first rooms shows where the dice put the objects, so
+// two seeds that give the same screens would be a seed that is ignored.
+TEST(Executable, PlaysTheSameGameForTheSameSeed) {
+  const std::string walk = "n\nn\nn\nw\ne\ns\nl\ni\nq\nn\n";
+  const ProgramRun spaced = runShell(GAME + " --seed 20261212", walk);
+  const ProgramRun joined = runShell(GAME + " --seed=20261212", walk);
+  EXPECT_EQ(spaced.exitCode, 0);
+  EXPECT_EQ(spaced.err, "");
+  EXPECT_NE(spaced.out.find("I don't blame you for stopping."), std::string::npos) << spaced.out;
+  EXPECT_EQ(spaced.out, joined.out);
+  for (const char* other : {"0", "1", "4294967295"}) {
+    SCOPED_TRACE(other);
+    const ProgramRun run = runShell(GAME + " --seed " + other, walk);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out, spaced.out);
+  }
+}
+
+TEST(Executable, RefusesABadCommandLineBeforeAnyGame) {
+  const struct {
+    const char* arguments;
+    const char* problem;
+  } CASES[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"-x", "unknown option '-x'"},
+      {"-hx", "unknown option '-x'"},  // nothing is done of a refused line
+      {"--help extra", "unexpected argument 'extra'"},
+      {"--help=yes", "option '--help' takes no value"},
+      {"--seed", "option '--seed' needs a value"},
+      {"--seed abc", "invalid seed 'abc': it must be a whole number from 0 to 4294967295"},
+      {"--seed -1", "invalid seed '-1': it must be a whole number from 0 to 4294967295"},
+      {"--seed 4294967296",
+       "invalid seed '4294967296': it must be a whole number from 0 to 4294967295"},
+      {"--seed 12x", "invalid seed '12x': it must be a whole number from 0 to 4294967295"},
+      {"--seed=", "invalid seed '': it must be a whole number from 0 to 4294967295"},
+      {"--seed ' 7'", "invalid seed ' 7': it must be a whole number from 0 to 4294967295"},
+      {"extra", "unexpected argument 'extra'"},
+      {"--seed 5 extra", "unexpected argument 'extra'"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = runShell(GAME + " " + c.arguments, "n\nq\nn\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "grimdelve: " + std::string(c.problem) + "\nTry 'grimdelve --help'.\n");
+  }
+}
+
 // The replay tool runs the same program with fixed draws, so it can reach
 // any question of the game on purpose and stop there.
 class ReplayTest : public testing::Test {
