@@ -84,8 +84,8 @@ constexpr std::string_view REPAIR_SHOP[] = {
     "You open a repair shop in Qwerty.",
 };
 constexpr std::string_view REPAIR_SHOP_DRAGON_ALIVE[] = {
-    "The dragon makes you mend its instruments of torture, and an",
-    "angry mob kills you for helping it.",
+    "The dragon makes you mend his instruments of torture, and an",
+    "angry mob kills you for helping him.",
 };
 constexpr std::string_view REPAIR_SHOP_DRAGON_DEAD[] = {
     "Barbarians take you captive and sell you as a slave.",

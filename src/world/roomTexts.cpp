@@ -110,16 +110,16 @@ constexpr std::string_view ROOM_34[] = {
 constexpr std::string_view ROOM_35[] = {"You are on top of a smoldering volcano."};
 constexpr std::string_view ROOM_36[] = {
     "You are in the dragon's dental lab.",
-    "The dragon collects teeth.  It pulls them from living victims,",
-    "and it has never heard of a painkiller.",
+    "The dragon collects teeth.  He pulls them from living victims,",
+    "and he has never heard of a painkiller.",
 };
 constexpr std::string_view ROOM_37[] = {
     "You are in the dragon's target practice area.",
     "The dragon shuts people in here and hunts them for sport.",
-    "Some it burns with fire, some it clubs and some it spears.",
+    "Some he burns with fire, some he clubs and some he spears.",
     "The scorch marks on the walls are fresh, and the blood on the",
     "floor is still wet.  The dragon has been practicing lately.",
-    "You would rather not be its next target.",
+    "You would rather not be his next target.",
 };
 constexpr std::string_view ROOM_38[] = {"You are on an old lava flow."};
 constexpr std::string_view ROOM_39[] = {
