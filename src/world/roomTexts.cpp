@@ -43,7 +43,7 @@ constexpr std::string_view ROOM_9[] = {
     "You are in a black forest.",
     "The trees are charred stumps, and the ground between them is",
     "choked with thorns and thistles.  Scorpions and other crawling",
-    "things scuttle over your boots.",
+    "things scuttle around your ankles.",
 };
 constexpr std::string_view ROOM_10[] = {
     "You are in a barren land.",
