@@ -32,7 +32,7 @@ constexpr std::string_view WARNING_UNSEEN[] = {
 };
 
 constexpr std::string_view FIRE_MISSED[] = {
-    "The flame roars past a yard to your left.  He cannot see you,",
+    "The flame roars past, a yard to your left.  He cannot see you,",
     "and missing you makes the dragon crosser than ever.",
 };
 constexpr std::string_view FIRE_BY_SHIELD[] = {

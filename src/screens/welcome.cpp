@@ -29,7 +29,7 @@ constexpr std::string_view ASK_BACKGROUND = "Would you like to know the backgrou
 // At most 63 characters a line: the story is read on one screen, so it has
 // no empty line to spare.
 constexpr std::string_view BACKGROUND[] = {
-    "Long ago the kingdom of Qwerty was ruled by a good king.",
+    "Until this summer the kingdom of Qwerty had a good king.",
     "He ruled with the help of many fine things, and two above all.",
     "The first was the Scepter of War.  Whoever held it won every",
     "battle, so no invader ever kept a foot of Qwerty's soil, and",
@@ -42,7 +42,7 @@ constexpr std::string_view BACKGROUND[] = {
     "He killed the king in the water, carried the king's things off",
     "to his lair, and there he broke the Scepter of War in two.",
     "Since that day the dragon has raided the kingdom every week,",
-    "and with the scepter gone from the borders, the barbarians",
+    "and now that no scepter wins its battles, the barbarians",
     "have begun to invade as well.",
     "The citizens have chosen you to go into the dragon's lair,",
     "kill the dragon and bring the late king's possessions home.",

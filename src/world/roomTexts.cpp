@@ -66,7 +66,7 @@ constexpr std::string_view ROOM_17[] = {"You are in a deep gully."};
 constexpr std::string_view ROOM_18[] = {"You are in a dark cave.  You can't see much."};
 constexpr std::string_view ROOM_19[] = {
     "You are in the dragon's dining room.",
-    "A grisly feast lies half eaten on the table, and rats finish it.",
+    "Rats are finishing off the last of a grisly feast on the table.",
 };
 constexpr std::string_view ROOM_20[] = {
     "You are in a garbage dump",
@@ -150,7 +150,7 @@ constexpr std::string_view ROOM_50[] = {
     "The huge bed is built of human bones lashed together with dried",
     "muscle.  The mattress is sewn from human skin and filled with",
     "blood, and the blanket is woven from human hair.",
-    "You doubt the dragon sleeps badly.",
+    "You suspect the dragon sleeps like a baby.",
 };
 
 constexpr std::array<Lines, ROOM_COUNT> ROOM_TEXTS = {
