@@ -130,7 +130,7 @@ constexpr std::string_view ROOM_40[] = {"You are in a long hallway lined with sk
 constexpr std::string_view ROOM_41[] = {"You have stumbled into a warp."};
 constexpr std::string_view ROOM_42[] = {
     "You are in the dragon's temple.",
-    "The remains of a human sacrifice still smoulder on the altar.",
+    "The remains of a human sacrifice still smolder on the altar.",
     "Whatever the dragon worships must be very evil indeed.",
 };
 constexpr std::string_view ROOM_43[] = {"You are in a passageway decorated with skeletons."};
