@@ -7,7 +7,7 @@ constexpr std::string_view TITLE = "Welcome to GRIMDELVE ";
 // The notice's first line is written in pieces so that it always carries the
 // same version as the title.
 constexpr std::string_view NOTICE_NAME = "GRIMDELVE ";
-constexpr std::string_view NOTICE_COPYRIGHT = "  Copyright (c) 2026 The GRIMDELVE developers";
+constexpr std::string_view NOTICE_COPYRIGHT = "  Copyright 2026 The GRIMDELVE developers";
 
 constexpr std::string_view NOTICE_PARAGRAPH[] = {
     "GRIMDELVE is a text adventure for one player.  You go down into",
