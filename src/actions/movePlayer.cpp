@@ -13,7 +13,7 @@ constexpr std::string_view BLUNDER = "You have just blundered into the place whe
 
 constexpr std::string_view DROWNING[] = {
     "You wade into the lake and start to swim for the far shore.",
-    "Halfway across a whirlpool takes hold of you and drags you down.",
+    "Halfway across, a whirlpool takes hold of you and drags you down.",
     "The foul water closes over your head, and you drown.",
 };
 

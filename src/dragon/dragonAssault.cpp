@@ -9,21 +9,21 @@ using Passage = std::span<const std::string_view>;
 
 constexpr std::string_view BERSERK[] = {
     "The dragon has had enough of you.  In a blind fury he swings his",
-    "club at everything around him: the walls, the roof, the rocks,",
-    "and you.  A blow you never see coming knocks you off your feet,",
-    "and still he does not stop.  Stones rain down, pillars crack and",
-    "the roof comes down on you in great slabs.  When at last the",
+    "club at everything within reach, and that includes you.  A",
+    "blow you never see coming knocks you off your feet, and still he",
+    "does not stop.  He pounds the ground until it splits, and earth",
+    "and stones rain down on you in a crushing heap.  When at last the",
     "dragon calms down and looks about for you, there is nothing to",
-    "see but a heap of rubble.  You have long been dead by then,",
+    "see but a mound of rubble.  You have long been dead by then,",
     "buried deep under the wreckage of his rage.",
 };
 
 constexpr std::string_view WARNING[] = {
-    "The dragon glares at you and growls: \"I do not like intruders,",
-    "but I am not yet angry enough to bother hurting you.  I will be",
-    "soon enough.  I hate intruders, and most of all I hate the",
-    "thieves who come for my treasures.\"  He does not mention that he",
-    "stole every one of them himself.",
+    "A growl rolls up from deep in the dragon's chest: \"I am not yet",
+    "angry enough to bother hurting you.  That will change soon.",
+    "There is nothing I hate more than uninvited guests, unless it is",
+    "the thieves who come for my treasures.\"  He does not mention",
+    "that he stole every one of those treasures himself.",
 };
 constexpr std::string_view WARNING_UNSEEN[] = {
     "You are lucky that he cannot see you.  But not being able to",
@@ -32,7 +32,7 @@ constexpr std::string_view WARNING_UNSEEN[] = {
 };
 
 constexpr std::string_view FIRE_MISSED[] = {
-    "The flame roars past a yard to your left.  He cannot see you,",
+    "The flame roars past, a yard to your left.  He cannot see you,",
     "and missing you makes the dragon crosser than ever.",
 };
 constexpr std::string_view FIRE_BY_SHIELD[] = {

@@ -5,11 +5,11 @@
 namespace {
 
 constexpr std::string_view BELOVED_KING[] = {
-    "The people of Qwerty greet you with joy and crown you at once.",
-    "With the Scepter of War you drive the barbarians out of Qwerty",
-    "and out of many lands around it, and the realm grows mightily.",
-    "Guided by the Orb you rule wisely: the best-loved king ever.",
-    "Long live the king!  Your triumph is complete.",
+    "Qwerty welcomes you home with joy and crowns you on the spot.",
+    "With the Scepter of War you drive the barbarians out of the",
+    "kingdom and out of many lands around it, and the realm grows",
+    "mightily.  The Orb guides you to rule so wisely that you become",
+    "the best-loved king of all time.  Long live the king!",
 };
 
 constexpr std::string_view WARY_KING[] = {
@@ -20,8 +20,8 @@ constexpr std::string_view WARY_KING[] = {
 };
 
 constexpr std::string_view SHORT_REIGNING_KING[] = {
-    "The people of Qwerty choose you as their king, and you rule",
-    "wisely, but not for long: the barbarians overrun the kingdom.",
+    "Chosen king by the people, you rule Qwerty wisely, but not for",
+    "long: the barbarians overrun the kingdom.",
 };
 
 constexpr std::string_view DEPOSED_KING[] = {
@@ -84,8 +84,8 @@ constexpr std::string_view REPAIR_SHOP[] = {
     "You open a repair shop in Qwerty.",
 };
 constexpr std::string_view REPAIR_SHOP_DRAGON_ALIVE[] = {
-    "The dragon makes you mend its instruments of torture, and an",
-    "angry mob kills you for helping it.",
+    "The dragon makes you mend his instruments of torture, and an",
+    "angry mob kills you for helping him.",
 };
 constexpr std::string_view REPAIR_SHOP_DRAGON_DEAD[] = {
     "Barbarians take you captive and sell you as a slave.",

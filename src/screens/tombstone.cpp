@@ -19,8 +19,8 @@ constexpr std::string_view RIP = "R.I.P.";
 
 // Each line fills the field exactly: one space, the verse, spaces to the wall.
 constexpr std::string_view EPITAPH[] = {
-    " Give me no pity, shed no tear;   ",
-    " I was blind to the danger there, ",
+    " Spare me your pity and despair;  ",
+    " For I was blind to every snare,  ",
     " And fool enough to go, and so    ",
     " I died within the dragon's lair. ",
 };

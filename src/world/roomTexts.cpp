@@ -43,7 +43,7 @@ constexpr std::string_view ROOM_9[] = {
     "You are in a black forest.",
     "The trees are charred stumps, and the ground between them is",
     "choked with thorns and thistles.  Scorpions and other crawling",
-    "things scuttle over your boots.",
+    "things scuttle around your ankles.",
 };
 constexpr std::string_view ROOM_10[] = {
     "You are in a barren land.",
@@ -66,7 +66,7 @@ constexpr std::string_view ROOM_17[] = {"You are in a deep gully."};
 constexpr std::string_view ROOM_18[] = {"You are in a dark cave.  You can't see much."};
 constexpr std::string_view ROOM_19[] = {
     "You are in the dragon's dining room.",
-    "A grisly feast lies half eaten on the table, and rats finish it.",
+    "Rats are finishing off the last of a grisly feast on the table.",
 };
 constexpr std::string_view ROOM_20[] = {
     "You are in a garbage dump",
@@ -110,16 +110,16 @@ constexpr std::string_view ROOM_34[] = {
 constexpr std::string_view ROOM_35[] = {"You are on top of a smoldering volcano."};
 constexpr std::string_view ROOM_36[] = {
     "You are in the dragon's dental lab.",
-    "The dragon collects teeth.  It pulls them from living victims,",
-    "and it has never heard of a painkiller.",
+    "The dragon collects teeth.  He pulls them from living victims,",
+    "and he has never heard of a painkiller.",
 };
 constexpr std::string_view ROOM_37[] = {
     "You are in the dragon's target practice area.",
     "The dragon shuts people in here and hunts them for sport.",
-    "Some it burns with fire, some it clubs and some it spears.",
+    "Some he burns with fire, some he clubs and some he spears.",
     "The scorch marks on the walls are fresh, and the blood on the",
     "floor is still wet.  The dragon has been practicing lately.",
-    "You would rather not be its next target.",
+    "You would rather not be his next target.",
 };
 constexpr std::string_view ROOM_38[] = {"You are on an old lava flow."};
 constexpr std::string_view ROOM_39[] = {
@@ -130,7 +130,7 @@ constexpr std::string_view ROOM_40[] = {"You are in a long hallway lined with sk
 constexpr std::string_view ROOM_41[] = {"You have stumbled into a warp."};
 constexpr std::string_view ROOM_42[] = {
     "You are in the dragon's temple.",
-    "The remains of a human sacrifice still smoulder on the altar.",
+    "The remains of a human sacrifice still smolder on the altar.",
     "Whatever the dragon worships must be very evil indeed.",
 };
 constexpr std::string_view ROOM_43[] = {"You are in a passageway decorated with skeletons."};
@@ -150,7 +150,7 @@ constexpr std::string_view ROOM_50[] = {
     "The huge bed is built of human bones lashed together with dried",
     "muscle.  The mattress is sewn from human skin and filled with",
     "blood, and the blanket is woven from human hair.",
-    "You doubt the dragon sleeps badly.",
+    "You suspect the dragon sleeps like a baby.",
 };
 
 constexpr std::array<Lines, ROOM_COUNT> ROOM_TEXTS = {

@@ -104,7 +104,7 @@ TEST(Executable, ShowsHelpAndVersionWithoutAGame) {
   for (const std::string& line : help) EXPECT_LE(columns(line), 80u) << line;
   EXPECT_EQ(help.back(), "To play, type a letter and press Enter; type H in the game for help.");
   EXPECT_EQ(runShell(GAME + " --version", "").out,
-            "grimdelve 2.00\nCopyright (c) 2026 The GRIMDELVE developers\n");
+            "grimdelve 2.00\nCopyright 2026 The GRIMDELVE developers\n");
 }
 
 // A walk through the first rooms shows where the dice put the objects, so

@@ -61,8 +61,8 @@ TEST(ShowWelcome, OpensWithTheTitleTheNoticeAndTheQuestion) {
   EXPECT_EQ(lines[0], "Welcome to GRIMDELVE version 2.00");
   // The notice: one line, an empty line and a paragraph of twelve.
   EXPECT_TRUE(lines[1].starts_with("GRIMDELVE version 2.00"));
-  EXPECT_NE(lines[1].find("Copyright (c) 2026 The GRIMDELVE developers"), std::string::npos);
-  EXPECT_LE(columns(lines[1]), 80u);
+  EXPECT_NE(lines[1].find("Copyright 2026 The GRIMDELVE developers"), std::string::npos);
+  EXPECT_LE(columns(lines[1]), 65u);  // as wide as any other line of ours, no wider
   EXPECT_EQ(lines[2], "");
   for (std::size_t i = 3; i < 15; ++i) {
     SCOPED_TRACE(lines[i]);
