@@ -119,11 +119,8 @@ int main(int argc, char** argv) {
   }
 
   MersenneRandom random(seed ? *seed : seedFromClock());
-  TerminalConsole console;
-  try {
+  return runOnTerminal("grimdelve", [&random](Console& console) {
     playGrimdelve(console, random);
-  } catch (const EndOfInput&) {
-    // The player can type no more; the console has closed the open line.
-  }
-  return 0;
+    return 0;
+  });
 }

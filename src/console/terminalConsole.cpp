@@ -1,10 +1,10 @@
 #include "console/terminalConsole.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "console/terminalSystem.hpp"
 
 namespace {
 
@@ -15,9 +15,7 @@ constexpr std::size_t MAX_LINE = 255;
 }  // namespace
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(isatty(outputFd) == 1) {}
-
-TerminalConsole::~TerminalConsole() { flush(); }
+    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(isTerminal(outputFd)) {}
 
 void TerminalConsole::write(std::string_view text) {
   // The common case first: a short text that fits.
@@ -54,31 +52,23 @@ void TerminalConsole::clearScreen() {
 void TerminalConsole::flush() {
   if (outputSize_ == 0) return;
   lastSent_ = output_[outputSize_ - 1];
-  std::size_t done = 0;
-  while (done < outputSize_) {
-    const ssize_t n = ::write(outputFd_, output_.data() + done, outputSize_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nobody is reading any more; there is nowhere to report it
-    done += static_cast<std::size_t>(n);
-  }
+  const std::size_t size = outputSize_;
   outputSize_ = 0;
+  if (const int error = writeOutput(outputFd_, output_.data(), size); error != 0) {
+    throw ScreenLost{error};
+  }
 }
 
 bool TerminalConsole::fillInput() {
   if (inputClosed_) return false;
-  for (;;) {
-    const ssize_t n = ::read(inputFd_, input_.data(), input_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // End of file, or an input that is not there at all: both are a
-      // player who can type no more.
-      inputClosed_ = true;
-      return false;
-    }
-    inputStart_ = 0;
-    inputEnd_ = static_cast<std::size_t>(n);
-    return true;
+  const std::size_t n = readInput(inputFd_, input_.data(), input_.size());
+  if (n == 0) {
+    inputClosed_ = true;
+    return false;
   }
+  inputStart_ = 0;
+  inputEnd_ = n;
+  return true;
 }
 
 std::string_view TerminalConsole::readLine() {
@@ -125,3 +115,21 @@ char TerminalConsole::readChar() {
 void TerminalConsole::skipLine() { readLine(); }
 
 std::optional<std::int16_t> TerminalConsole::readNumber() { return parseWholeNumber(readLine()); }
+
+int runOnTerminal(std::string_view programName, const std::function<int(Console&)>& play) {
+  TerminalConsole console;
+  try {
+    const int status = play(console);
+    console.flush();
+    return status;
+  } catch (const EndOfInput&) {
+    // The player can type no more; the console has closed the open line.
+    return 0;
+  } catch (const ScreenLost& lost) {
+    // Where standard error is gone too, the exit status still tells.
+    std::fprintf(stderr, "%.*s: cannot write the screen: %s\n",
+                 static_cast<int>(programName.size()), programName.data(),
+                 std::strerror(lost.error));
+    return 1;
+  }
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "console/terminalConsole.hpp"
@@ -105,6 +106,23 @@ TEST_F(TerminalConsoleTest, AddsNoLineEndWhenNoLineIsOpen) {
   EXPECT_THROW(console.skipLine(), EndOfInput);
   EXPECT_THROW(console.readNumber(), EndOfInput) << "and it stays closed";
   EXPECT_EQ(written(), "done\n");
+}
+
+// A closed input ends the open line first, so a screen that cannot take it
+// is what stops the run: a lost screen is never taken for the player leaving.
+TEST_F(TerminalConsoleTest, ThrowsTheCauseWhenTheScreenCannotBeWritten) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  TerminalConsole console(input_[0], full);
+  closeInput();
+  console.write("Would you like to play again? ");
+  try {
+    console.readChar();
+    ADD_FAILURE() << "the read went on without a screen";
+  } catch (const ScreenLost& lost) {
+    EXPECT_EQ(lost.error, ENOSPC);
+  }
+  close(full);
 }
 
 TEST_F(TerminalConsoleTest, TreatsAnInputThatIsNotThereAsClosed) {
