@@ -15,21 +15,36 @@ constexpr std::size_t MAX_LINE = 255;
 }  // namespace
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(isTerminal(outputFd)) {}
+    : TerminalConsole(inputFd, outputFd, prepareTerminal(inputFd, outputFd)) {}
+
+TerminalConsole::TerminalConsole(int inputFd, int outputFd, ScreenSetup screen)
+    : inputFd_(inputFd), outputFd_(outputFd), screen_(screen) {}
 
 void TerminalConsole::write(std::string_view text) {
+  // A screen without UTF-8 shows the block as a byte of its own code page.
+  if (screen_.fullBlock != FULL_BLOCK) {
+    for (std::size_t at; (at = text.find(FULL_BLOCK)) != std::string_view::npos;) {
+      buffer(text.substr(0, at));
+      buffer(screen_.fullBlock);
+      text.remove_prefix(at + FULL_BLOCK.size());
+    }
+  }
+  buffer(text);
+}
+
+void TerminalConsole::buffer(std::string_view bytes) {
   // The common case first: a short text that fits.
-  if (text.size() <= output_.size() - outputSize_) {
-    std::memcpy(output_.data() + outputSize_, text.data(), text.size());
-    outputSize_ += text.size();
+  if (bytes.size() <= output_.size() - outputSize_) {
+    std::memcpy(output_.data() + outputSize_, bytes.data(), bytes.size());
+    outputSize_ += bytes.size();
     return;
   }
-  while (!text.empty()) {
+  while (!bytes.empty()) {
     if (outputSize_ == output_.size()) flush();
-    const std::size_t n = std::min(text.size(), output_.size() - outputSize_);
-    std::memcpy(output_.data() + outputSize_, text.data(), n);
+    const std::size_t n = std::min(bytes.size(), output_.size() - outputSize_);
+    std::memcpy(output_.data() + outputSize_, bytes.data(), n);
     outputSize_ += n;
-    text.remove_prefix(n);
+    bytes.remove_prefix(n);
   }
 }
 
@@ -41,12 +56,19 @@ void TerminalConsole::writeChar(char c) {
 void TerminalConsole::endLine() { writeChar('\n'); }
 
 void TerminalConsole::clearScreen() {
-  // Piped output stays plain text; only a terminal gets the escape codes,
-  // after which the cursor stands at the start of a line.
-  if (!outputIsTerminal_) return;
-  write("\x1b[H\x1b[2J");
-  flush();
-  lastSent_ = '\n';
+  switch (screen_.clear) {
+    case ClearBy::NOTHING:
+      return;
+    case ClearBy::ESCAPE_CODES:
+      buffer("\x1b[H\x1b[2J");
+      flush();
+      break;
+    case ClearBy::SYSTEM:
+      flush();  // what came before the clear is cleared with it
+      clearBySystem(outputFd_);
+      break;
+  }
+  lastSent_ = '\n';  // the cursor stands at the start of a line
 }
 
 void TerminalConsole::flush() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/terminalSystem.hpp"
 
 // Thrown by a write when the screen can no longer be written: a full disk,
 // a reader that has gone, a closed descriptor. Nobody can play on unseen, and
@@ -26,7 +27,10 @@ struct ScreenLost {
 // the game asks for beyond what the pipe holds.
 class TerminalConsole final : public Console {
  public:
+  // Readies the screen as the system it runs on needs it.
   TerminalConsole(int inputFd = 0, int outputFd = 1);
+  // On a screen whose needs are known, such as another system's.
+  TerminalConsole(int inputFd, int outputFd, ScreenSetup screen);
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
@@ -45,10 +49,11 @@ class TerminalConsole final : public Console {
   // throws EndOfInput once the input has closed and nothing is left of it.
   std::string_view readLine();
   bool fillInput();
+  void buffer(std::string_view bytes);
 
   int inputFd_;
   int outputFd_;
-  bool outputIsTerminal_;
+  ScreenSetup screen_;
   // The last byte that went out, so that a closed input can end an open
   // line; a read counts as a line end, since the player's Enter ended it.
   char lastSent_ = '\n';

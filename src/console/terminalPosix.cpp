@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "console/console.hpp"
 #include "console/terminalSystem.hpp"
 
 namespace {
@@ -50,4 +51,10 @@ int writeOutput(int fd, const char* bytes, std::size_t size) {
   return 0;
 }
 
-bool isTerminal(int fd) { return isatty(fd) == 1; }
+// A modern terminal reads escape codes and UTF-8, so there is nothing to
+// change and nothing to put back.
+ScreenSetup prepareTerminal(int /*inputFd*/, int outputFd) {
+  return {isatty(outputFd) == 1 ? ClearBy::ESCAPE_CODES : ClearBy::NOTHING, FULL_BLOCK};
+}
+
+void clearBySystem(int /*outputFd*/) {}
