@@ -57,4 +57,5 @@ ScreenSetup prepareTerminal(int /*inputFd*/, int outputFd) {
   return {isatty(outputFd) == 1 ? ClearBy::ESCAPE_CODES : ClearBy::NOTHING, FULL_BLOCK};
 }
 
+// Never needed here: a terminal that is cleared at all takes escape codes.
 void clearBySystem(int /*outputFd*/) {}
