@@ -9,11 +9,8 @@
 
 int main() {
   MersenneRandom random(BENCH_SEED);
-  TerminalConsole console;
-  try {
+  return runOnTerminal("grimdelve-bench-game", [&random](Console& console) {
     playGrimdelve(console, random);
-  } catch (const EndOfInput&) {
-    // As in the game: a closed input ends the run quietly.
-  }
-  return 0;
+    return 0;
+  });
 }

@@ -96,8 +96,14 @@ int main(int argc, char** argv) {
       case 'V':
         version = true;
         break;
-      case ':':
-        return refuse("option '" + std::string(argv[optind - 1]) + "' needs a value");
+      case ':': {
+        // MinGW's getopt_long also comes here for a value given to an option
+        // that takes none (glibc's goes below), so the word tells which.
+        const std::string word = argv[optind - 1];
+        if (word.rfind("--", 0) == 0 && word.find('=') != std::string::npos)
+          return refuse("option '" + word.substr(0, word.find('=')) + "' takes no value");
+        return refuse("option '" + word + "' needs a value");
+      }
       default: {
         // A long option is named by its word; glibc then sets optopt only
         // when the option exists but was given a value it does not take.
@@ -119,11 +125,8 @@ int main(int argc, char** argv) {
   }
 
   MersenneRandom random(seed ? *seed : seedFromClock());
-  TerminalConsole console;
-  try {
+  return runOnTerminal("grimdelve", [&random](Console& console) {
     playGrimdelve(console, random);
-  } catch (const EndOfInput&) {
-    // The player can type no more; the console has closed the open line.
-  }
-  return 0;
+    return 0;
+  });
 }

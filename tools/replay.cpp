@@ -37,15 +37,15 @@ int main(int argc, char** argv) {
   }
 
   ScriptedRandom random(std::move(parsed.draws));
-  TerminalConsole console;
-  try {
-    playGrimdelve(console, random);
-  } catch (const EndOfInput&) {
-    // As in the game: a closed input ends the run quietly.
-  } catch (const OutOfDraws&) {
-    console.flush();
-    std::cerr << "out of draws\n";
-    return EXIT_OUT_OF_DRAWS;
-  }
-  return 0;
+  // As in the game: a closed input ends the run quietly, a lost screen with 1.
+  return runOnTerminal("grimdelve-replay", [&random](Console& console) {
+    try {
+      playGrimdelve(console, random);
+    } catch (const OutOfDraws&) {
+      console.flush();  // the screen up to the missing draw comes first
+      std::cerr << "out of draws\n";
+      return EXIT_OUT_OF_DRAWS;
+    }
+    return 0;
+  });
 }

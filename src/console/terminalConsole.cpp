@@ -1,10 +1,10 @@
 #include "console/terminalConsole.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "console/terminalSystem.hpp"
 
 namespace {
 
@@ -15,23 +15,36 @@ constexpr std::size_t MAX_LINE = 255;
 }  // namespace
 
 TerminalConsole::TerminalConsole(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), outputIsTerminal_(isatty(outputFd) == 1) {}
+    : TerminalConsole(inputFd, outputFd, prepareTerminal(inputFd, outputFd)) {}
 
-TerminalConsole::~TerminalConsole() { flush(); }
+TerminalConsole::TerminalConsole(int inputFd, int outputFd, ScreenSetup screen)
+    : inputFd_(inputFd), outputFd_(outputFd), screen_(screen) {}
 
 void TerminalConsole::write(std::string_view text) {
+  // A screen without UTF-8 shows the block as a byte of its own code page.
+  if (screen_.fullBlock != FULL_BLOCK) {
+    for (std::size_t at; (at = text.find(FULL_BLOCK)) != std::string_view::npos;) {
+      buffer(text.substr(0, at));
+      buffer(screen_.fullBlock);
+      text.remove_prefix(at + FULL_BLOCK.size());
+    }
+  }
+  buffer(text);
+}
+
+void TerminalConsole::buffer(std::string_view bytes) {
   // The common case first: a short text that fits.
-  if (text.size() <= output_.size() - outputSize_) {
-    std::memcpy(output_.data() + outputSize_, text.data(), text.size());
-    outputSize_ += text.size();
+  if (bytes.size() <= output_.size() - outputSize_) {
+    std::memcpy(output_.data() + outputSize_, bytes.data(), bytes.size());
+    outputSize_ += bytes.size();
     return;
   }
-  while (!text.empty()) {
+  while (!bytes.empty()) {
     if (outputSize_ == output_.size()) flush();
-    const std::size_t n = std::min(text.size(), output_.size() - outputSize_);
-    std::memcpy(output_.data() + outputSize_, text.data(), n);
+    const std::size_t n = std::min(bytes.size(), output_.size() - outputSize_);
+    std::memcpy(output_.data() + outputSize_, bytes.data(), n);
     outputSize_ += n;
-    text.remove_prefix(n);
+    bytes.remove_prefix(n);
   }
 }
 
@@ -43,42 +56,41 @@ void TerminalConsole::writeChar(char c) {
 void TerminalConsole::endLine() { writeChar('\n'); }
 
 void TerminalConsole::clearScreen() {
-  // Piped output stays plain text; only a terminal gets the escape codes,
-  // after which the cursor stands at the start of a line.
-  if (!outputIsTerminal_) return;
-  write("\x1b[H\x1b[2J");
-  flush();
-  lastSent_ = '\n';
+  switch (screen_.clear) {
+    case ClearBy::NOTHING:
+      return;
+    case ClearBy::ESCAPE_CODES:
+      buffer("\x1b[H\x1b[2J");
+      flush();
+      break;
+    case ClearBy::SYSTEM:
+      flush();  // what came before the clear is cleared with it
+      clearBySystem(outputFd_);
+      break;
+  }
+  lastSent_ = '\n';  // the cursor stands at the start of a line
 }
 
 void TerminalConsole::flush() {
   if (outputSize_ == 0) return;
   lastSent_ = output_[outputSize_ - 1];
-  std::size_t done = 0;
-  while (done < outputSize_) {
-    const ssize_t n = ::write(outputFd_, output_.data() + done, outputSize_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nobody is reading any more; there is nowhere to report it
-    done += static_cast<std::size_t>(n);
-  }
+  const std::size_t size = outputSize_;
   outputSize_ = 0;
+  if (const int error = writeOutput(outputFd_, output_.data(), size); error != 0) {
+    throw ScreenLost{error};
+  }
 }
 
 bool TerminalConsole::fillInput() {
   if (inputClosed_) return false;
-  for (;;) {
-    const ssize_t n = ::read(inputFd_, input_.data(), input_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      // End of file, or an input that is not there at all: both are a
-      // player who can type no more.
-      inputClosed_ = true;
-      return false;
-    }
-    inputStart_ = 0;
-    inputEnd_ = static_cast<std::size_t>(n);
-    return true;
+  const std::size_t n = readInput(inputFd_, input_.data(), input_.size());
+  if (n == 0) {
+    inputClosed_ = true;
+    return false;
   }
+  inputStart_ = 0;
+  inputEnd_ = n;
+  return true;
 }
 
 std::string_view TerminalConsole::readLine() {
@@ -125,3 +137,21 @@ char TerminalConsole::readChar() {
 void TerminalConsole::skipLine() { readLine(); }
 
 std::optional<std::int16_t> TerminalConsole::readNumber() { return parseWholeNumber(readLine()); }
+
+int runOnTerminal(std::string_view programName, const std::function<int(Console&)>& play) {
+  TerminalConsole console;
+  try {
+    const int status = play(console);
+    console.flush();
+    return status;
+  } catch (const EndOfInput&) {
+    // The player can type no more; the console has closed the open line.
+    return 0;
+  } catch (const ScreenLost& lost) {
+    // Where standard error is gone too, the exit status still tells.
+    std::fprintf(stderr, "%.*s: cannot write the screen: %s\n",
+                 static_cast<int>(programName.size()), programName.data(),
+                 std::strerror(lost.error));
+    return 1;
+  }
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "console/terminalConsole.hpp"
@@ -62,6 +63,23 @@ TEST_F(TerminalConsoleTest, WritesTheBellAndTheBlockAsBytesAndNoClearIntoAPipe) 
   EXPECT_EQ(written(), "\a\xE2\x96\x88");
 }
 
+// An old Windows console: no UTF-8, so the block is its code page's byte,
+// however the game's writes and the buffer's flushes cut the text.
+TEST_F(TerminalConsoleTest, ShowsTheBlockAndTheClearAsTheScreenNeedsThem) {
+  TerminalConsole console(input_[0], output_[1], {ClearBy::ESCAPE_CODES, "\xDB"});
+  std::string blocks;
+  for (int i = 0; i < 20000; ++i) blocks += FULL_BLOCK;
+  console.write("R.I.P. ");
+  console.write(FULL_BLOCK);
+  console.write(std::string(FULL_BLOCK) + " x " + std::string(FULL_BLOCK));
+  console.clearScreen();
+  EXPECT_EQ(written(), "R.I.P. \xDB\xDB x \xDB\x1b[H\x1b[2J")
+      << "the clear lets out what came before";
+  console.write(blocks);
+  console.flush();
+  EXPECT_EQ(written(), std::string(20000, '\xDB'));
+}
+
 TEST_F(TerminalConsoleTest, ReadsLinesTheWayTheGameAsksForThem) {
   TerminalConsole console(input_[0], output_[1]);
   type("north\n\n  12 \r\nyes\r\n" + std::string(5000, 'x') + "\n$1F\nlast");
@@ -105,6 +123,23 @@ TEST_F(TerminalConsoleTest, AddsNoLineEndWhenNoLineIsOpen) {
   EXPECT_THROW(console.skipLine(), EndOfInput);
   EXPECT_THROW(console.readNumber(), EndOfInput) << "and it stays closed";
   EXPECT_EQ(written(), "done\n");
+}
+
+// A closed input ends the open line first, so a screen that cannot take it
+// is what stops the run: a lost screen is never taken for the player leaving.
+TEST_F(TerminalConsoleTest, ThrowsTheCauseWhenTheScreenCannotBeWritten) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  TerminalConsole console(input_[0], full);
+  closeInput();
+  console.write("Would you like to play again? ");
+  try {
+    console.readChar();
+    ADD_FAILURE() << "the read went on without a screen";
+  } catch (const ScreenLost& lost) {
+    EXPECT_EQ(lost.error, ENOSPC);
+  }
+  close(full);
 }
 
 TEST_F(TerminalConsoleTest, TreatsAnInputThatIsNotThereAsClosed) {
