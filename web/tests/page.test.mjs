@@ -7,26 +7,24 @@ import { after, afterEach, before, describe, test } from 'node:test';
 import {
   DESKTOP,
   PHONE,
+  WALK_TO_THE_SANDS,
+  WHOLE_GAMES,
   echoedLines,
+  expectSameAsTerminal,
   launchChromium,
   openPage,
   playLines,
   programHasEnded,
   randomSession,
   sameOrigin,
-  screenWithoutEchoes,
   screenshot,
   serveSite,
-  terminalGame,
-  transcript,
   typeLine,
   waitForQuestion,
 } from './support.mjs';
 
 const FIRST_ROOM = 'You are in front of the entrance to a cave.';
 const COMMAND_QUESTION = 'What do you want to do? ';
-// Seed 1: up through the caves and onto the burning sands without the shoes.
-const WALK_TO_THE_SANDS = ['n', 'n', 'n', 'w', 'w', 'n', 'u', 'e'];
 
 let server;
 let browser;
@@ -63,20 +61,6 @@ async function openGame(seed, options) {
   return fixture;
 }
 
-// The page's screen since its last clear must be the end of what the
-// terminal game prints for the same seed and lines.
-async function expectSameAsTerminal(page, seed, lines) {
-  // A game still asking on the page ended in the terminal when its input
-  // closed, which ends the open line there.
-  const tail = (await programHasEnded(page)) ? '' : '\n';
-  const screen = await screenWithoutEchoes(page);
-  const terminal = terminalGame(seed, lines);
-  assert.ok(screen.length > 0, 'the screen is empty');
-  assert.ok(terminal.endsWith(screen + tail),
-    `the screen is not the end of the terminal's output\n--- screen ---\n${screen.slice(-1500)}` +
-    `\n--- terminal ---\n${terminal.slice(-1500)}`);
-}
-
 describe('the start', () => {
   test('the welcome screen, then the first room on a cleared screen', async () => {
     for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
@@ -110,17 +94,8 @@ describe('the start', () => {
 });
 
 describe('the same game as the terminal', () => {
-  const GAMES = [
-    { name: 'the quit transcript', ...transcript('quitAtOnce') },
-    { name: 'a death on the sands, revival and a quit', seed: 1, lines: [...WALK_TO_THE_SANDS, 'y', 'x', 'q', 'n'] },
-    { name: 'the story, a walk home and the farewell', seed: 3, lines: ['y', 'I am ready', 's', 'n'] },
-    { name: 'help clears the screen', seed: 5, lines: ['n', 'h', 'anything', 'i', 'l'] },
-    { name: 'a long session with the weapon menu', seed: 1, lines: randomSession(1, 400) },
-    { name: 'a long session of encounters', seed: 7, lines: randomSession(7, 400) },
-    { name: 'a long session with deaths and revivals', seed: 9, lines: randomSession(9, 400) },
-  ];
 
-  for (const game of GAMES) {
+  for (const game of WHOLE_GAMES) {
     test(game.name, async () => {
       assert.notEqual(game.seed, null);
       const { page } = await openGame(game.seed);
@@ -384,8 +359,12 @@ describe('the controls', () => {
     await page.keyboard.type('n');
     await page.keyboard.press('Enter');
     await waitForQuestion(page);
-    // Back from the field to the sound switch, then to "New game".
+    // Back from the field, past the screen and the download link, to the
+    // sound switch, then to "New game".
     await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'sound');
     await page.keyboard.press('Space');

@@ -2,6 +2,7 @@
 // Chromium driven by playwright-core, the terminal game to compare with, and
 // a page fixture that fails a test on any console error or outside request.
 
+import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -16,6 +17,21 @@ export const GAME = process.env.GRIMDELVE_GAME ?? path.join(SOURCE_DIR, 'build/r
 export const SCREENSHOT_DIR =
   process.env.GRIMDELVE_SCREENSHOTS ?? path.join(SOURCE_DIR, 'build/web/screenshots');
 export const TRANSCRIPT_DIR = path.join(SOURCE_DIR, 'tests/transcripts');
+
+// Seed 1: up through the caves and onto the burning sands without the shoes.
+export const WALK_TO_THE_SANDS = ['n', 'n', 'n', 'w', 'w', 'n', 'u', 'e'];
+
+// Whole games that the page must play as the terminal does: the seeded golden
+// transcript, then games of chosen seeds and lines, short ones first.
+export const WHOLE_GAMES = [
+  { name: 'the quit transcript', ...transcript('quitAtOnce') },
+  { name: 'a death on the sands, revival and a quit', seed: 1, lines: [...WALK_TO_THE_SANDS, 'y', 'x', 'q', 'n'] },
+  { name: 'the story, a walk home and the farewell', seed: 3, lines: ['y', 'I am ready', 's', 'n'] },
+  { name: 'help clears the screen', seed: 5, lines: ['n', 'h', 'anything', 'i', 'l'] },
+  { name: 'a long session with the weapon menu', seed: 1, lines: randomSession(1, 400) },
+  { name: 'a long session of encounters', seed: 7, lines: randomSession(7, 400) },
+  { name: 'a long session with deaths and revivals', seed: 9, lines: randomSession(9, 400) },
+];
 
 export const DESKTOP = { width: 1280, height: 800 };
 export const PHONE = { width: 390, height: 844 };
@@ -45,20 +61,23 @@ export function launchChromium() {
 }
 
 // A new context (so a new, empty storage) with a page that records every
-// console error, page error and request, to be checked by expectClean().
+// console error and page error, and fails on a request that allowed(url)
+// refuses; the test's afterEach checks the problems.
 export async function openPage(browser, { viewport = DESKTOP, reducedMotion, allowed } = {}) {
   const context = await browser.newContext({ viewport, reducedMotion });
   const page = await context.newPage();
   const problems = [];
+  const requests = [];
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('crash', () => problems.push('the page crashed'));
   context.on('request', (request) => {
+    requests.push(request.url());
     if (!allowed(request.url())) problems.push(`request from elsewhere: ${request.url()}`);
   });
-  return { context, page, problems };
+  return { context, page, problems, requests };
 }
 
 export function sameOrigin(siteUrl) {
@@ -145,6 +164,20 @@ export function terminalGame(seed, lines) {
   const result = spawnSync(GAME, ['--seed', String(seed)], { input, maxBuffer: 64 << 20 });
   if (result.status !== 0) throw new Error(`${GAME} exited with ${result.status}: ${result.stderr}`);
   return result.stdout.toString('utf8').replaceAll('\x07', '');
+}
+
+// The page's screen since its last clear must be the end of what the
+// terminal game prints for the same seed and lines.
+export async function expectSameAsTerminal(page, seed, lines) {
+  // A game still asking on the page ended in the terminal when its input
+  // closed, which ends the open line there.
+  const tail = (await programHasEnded(page)) ? '' : '\n';
+  const screen = await screenWithoutEchoes(page);
+  const terminal = terminalGame(seed, lines);
+  assert.ok(screen.length > 0, 'the screen is empty');
+  assert.ok(terminal.endsWith(screen + tail),
+    `the screen is not the end of the terminal's output\n--- screen ---\n${screen.slice(-1500)}` +
+    `\n--- terminal ---\n${terminal.slice(-1500)}`);
 }
 
 // The typed lines of a golden transcript and its seed, when it has one.
