@@ -225,6 +225,9 @@ async function playRun(pick) {
   run.lines = lines.concat(run.lines);
   run.queue = lines.concat(run.queue);
   run.restoring = lines.length > 0;
+  // Up brings back the lines of a restored run as well.
+  state.recall.lines.push(...lines.filter((line) => line !== ''));
+  state.recall.index = state.recall.lines.length;
   saveRun(run);
   game._playGrimdelveInPage(seed);
 }

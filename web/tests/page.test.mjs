@@ -80,6 +80,16 @@ describe('the start', () => {
     }
   });
 
+  test("a phone's screen holds the game's widest lines without scrolling sideways", async () => {
+    const { page } = await openGame(1, { viewport: PHONE });
+    await playLines(page, ['n', 'q']);
+    const screen = page.locator('#screen');
+    assert.match(await screen.textContent(), /^(Quitter!! ){7}Quitter!!$/m);
+    assert.ok(await screen.evaluate((s) => s.scrollWidth <= s.clientWidth),
+      await screen.evaluate((s) => `${s.scrollWidth} > ${s.clientWidth}`));
+    await screenshot(page, 'quit-flood-phone');
+  });
+
   test('the screen is a polite live log and the field is a labelled plain text field', async () => {
     const { page } = await openGame(7);
     const log = page.getByRole('log');
@@ -137,6 +147,36 @@ describe('the screen', () => {
       assert.ok(!text.includes('\x07'));
       await page.locator('#screen:not(.bell)').waitFor();
     }
+  });
+
+  test('the bell beeps only with Sound on, and not for the bells of a restored run', async () => {
+    const { page } = await open();
+    await page.addInitScript(() => {
+      window.beeps = 0;
+      const node = () => ({ connect: (next) => next, start() {}, stop() {}, frequency: {}, gain: {} });
+      window.AudioContext = class {
+        state = 'running';
+        currentTime = 0;
+        destination = node();
+        createOscillator() {
+          window.beeps += 1;
+          return node();
+        }
+        createGain() { return node(); }
+        resume() {}
+      };
+    });
+    await page.goto(`${server.url}?seed=1`);
+    await playLines(page, ['n', 'x']);
+    assert.equal(await page.evaluate(() => window.beeps), 0);
+    await page.getByLabel('Sound').check();
+    await playLines(page, ['x']);
+    assert.equal(await page.evaluate(() => window.beeps), 1);
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await page.evaluate(() => window.beeps), 0);
+    await playLines(page, ['x']);
+    assert.equal(await page.evaluate(() => window.beeps), 1);
   });
 
   test("the tombstone's rows are of equal width, in full blocks", async () => {
@@ -244,6 +284,10 @@ describe('autosave', () => {
     await page.reload();
     await waitForQuestion(page);
     assert.equal(await page.locator('#screen').innerHTML(), before);
+    const field = page.getByLabel('Your answer');
+    await field.press('ArrowUp');
+    assert.equal(await field.inputValue(), lines.slice(0, 60).filter((line) => line !== '').at(-1));
+    await field.fill('');
     await playLines(page, lines.slice(60));
     await expectSameAsTerminal(page, 9, lines);
 
