@@ -126,13 +126,17 @@ async function measureTimes(browser) {
   await site.close();
   await plain.close();
 
-  const [one, sameFiles, game, restore] = [times.one, times.sameFiles, times.game, times.restore].map(median);
-  const ms = (value) => `${value.toFixed(1)} ms`;
-  console.log(`Navigation to the first question: ${ms(game)}`);
-  console.log(`  plain page, the same files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 2`);
-  console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
-  console.log(`Restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
-    `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 2`);
+  // The median, and the best load, which other work on the machine disturbs least.
+  for (const [label, pick] of [['median', median], ['best', (values) => Math.min(...values)]]) {
+    const [one, sameFiles, game, restore] = [times.one, times.sameFiles, times.game, times.restore].map(pick);
+    const ms = (value) => `${value.toFixed(1)} ms`;
+    console.log(`${label} of ${ROUNDS} loads:`);
+    console.log(`  navigation to the first question: ${ms(game)}`);
+    console.log(`  plain page, the same files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 2`);
+    console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
+    console.log(`  restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
+      `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 2`);
+  }
 }
 
 const browser = await launchChromium();
