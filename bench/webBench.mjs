@@ -1,0 +1,148 @@
+// The web page's benchmark; bench/web builds the page and runs this.
+
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+import {
+  SITE_DIR,
+  launchChromium,
+  randomSession,
+  serveSite,
+  terminalGame,
+} from '../web/tests/support.mjs';
+
+const ROUNDS = Number(process.argv[2] ?? 21);
+const RESTORED_LINES = 1000;
+const PLAIN_DIR = path.resolve(import.meta.dirname, '../build/web/bench-plain');
+const FIRST_QUESTION = 'grimdelve-first-question';
+
+function kib(bytes) {
+  return `${(bytes / 1024).toFixed(1)} KiB`;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// The files the page loads: everything in the site but the offline copy.
+function pageFiles() {
+  return readdirSync(SITE_DIR).filter((name) => name !== 'grimdelve.html').sort();
+}
+
+function measureWeight() {
+  let raw = 0;
+  let gzipped = 0;
+  console.log('Page weight (gzip -9):');
+  for (const name of pageFiles()) {
+    const bytes = readFileSync(path.join(SITE_DIR, name));
+    const packed = gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += packed;
+    console.log(`  ${name.padEnd(16)} ${kib(bytes.length).padStart(10)} ${kib(packed).padStart(10)}`);
+  }
+  console.log(`  ${'all'.padEnd(16)} ${kib(raw).padStart(10)} ${kib(gzipped).padStart(10)}   target: at most 64 KiB`);
+  const single = path.join(SITE_DIR, 'grimdelve.html');
+  try {
+    const bytes = readFileSync(single);
+    console.log(`Offline single file grimdelve.html: ${kib(bytes.length)}, ` +
+      `gzipped ${kib(gzipSync(bytes, { level: 9 }).length)}   target: at most 96 KiB gzipped`);
+  } catch {
+    // Built only where the web build writes it.
+  }
+}
+
+// Two plain pages of the same bytes, with no script: one document as large
+// as the page's files together, and the page's own files loaded as they are
+// (the stylesheet as a stylesheet, the scripts and the .wasm fetched as data
+// and never run) by a document as large as index.html.
+function writePlainPages(files) {
+  const pad = (head, tail, bytes) => {
+    const line = 'The quick brown fox jumps over the lazy dog. 0123456789 abcdefghijklmnopqrstuvwxyz\n';
+    const fill = line.repeat(Math.ceil(bytes / line.length) + 1);
+    return head + fill.slice(0, Math.max(0, bytes - head.length - tail.length)) + tail;
+  };
+  const total = files.reduce((sum, name) => sum + statSync(path.join(SITE_DIR, name)).size, 0);
+  const head = '<!doctype html><html lang="en"><meta charset="utf-8"><title>plain</title>';
+  mkdirSync(path.join(PLAIN_DIR, 'one'), { recursive: true });
+  writeFileSync(path.join(PLAIN_DIR, 'one/index.html'), pad(head + '<pre>', '</pre></html>', total));
+
+  mkdirSync(path.join(PLAIN_DIR, 'same-files'), { recursive: true });
+  const links = files.filter((name) => name !== 'index.html').map((name) => name.endsWith('.css')
+    ? `<link rel="stylesheet" href="${name}">`
+    : `<link rel="preload" as="fetch" crossorigin href="${name}">`).join('');
+  for (const name of files) {
+    if (name !== 'index.html') copyFileSync(path.join(SITE_DIR, name), path.join(PLAIN_DIR, 'same-files', name));
+  }
+  writeFileSync(path.join(PLAIN_DIR, 'same-files/index.html'),
+    pad(head + links + '<pre>', '</pre></html>', statSync(path.join(SITE_DIR, 'index.html')).size));
+}
+
+// Milliseconds from navigation to the page's mark (or its load event).
+async function timeLoad(browser, url, { mark, record } = {}) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  if (record) {
+    await page.addInitScript((text) => localStorage.setItem('grimdelve.run', text), JSON.stringify(record));
+  }
+  await page.goto(url);
+  let time;
+  if (mark) {
+    await page.locator('#screen[aria-busy="false"]').waitFor();
+    time = await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
+    if (record && (await page.locator('kbd').count()) === 0 && record.lines.length) {
+      throw new Error('the saved run was not restored');
+    }
+  } else {
+    time = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+  }
+  await context.close();
+  return time;
+}
+
+async function measureTimes(browser) {
+  writePlainPages(pageFiles());
+  const site = await serveSite(SITE_DIR);
+  const plain = await serveSite(PLAIN_DIR);
+
+  // A run that never ends by itself: no "n", so no play-again is ever refused.
+  const seed = 9;
+  const lines = randomSession(seed, RESTORED_LINES * 2)
+    .filter((line) => !/^n/i.test(line))
+    .slice(0, RESTORED_LINES);
+  if (/I hope you enjoyed yourself!|I don't blame you for stopping\./.test(terminalGame(seed, lines))) {
+    throw new Error('the restored run ends the program');
+  }
+  const record = { format: 1, version: '2.00', seed, lines };
+
+  const times = { one: [], sameFiles: [], game: [], restore: [] };
+  for (let round = 0; round < ROUNDS; round += 1) {
+    times.one.push(await timeLoad(browser, `${plain.url}one/index.html`));
+    times.sameFiles.push(await timeLoad(browser, `${plain.url}same-files/index.html`));
+    times.game.push(await timeLoad(browser, `${site.url}?seed=${seed}`, { mark: FIRST_QUESTION }));
+    times.restore.push(await timeLoad(browser, site.url, { mark: FIRST_QUESTION, record }));
+  }
+  await site.close();
+  await plain.close();
+
+  // The median, and the best load, which other work on the machine disturbs least.
+  for (const [label, pick] of [['median', median], ['best', (values) => Math.min(...values)]]) {
+    const [one, sameFiles, game, restore] = [times.one, times.sameFiles, times.game, times.restore].map(pick);
+    const ms = (value) => `${value.toFixed(1)} ms`;
+    console.log(`${label} of ${ROUNDS} loads:`);
+    console.log(`  navigation to the first question: ${ms(game)}`);
+    console.log(`  plain page, the same files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 2`);
+    console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
+    console.log(`  restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
+      `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 2`);
+  }
+}
+
+const browser = await launchChromium();
+try {
+  measureWeight();
+  await measureTimes(browser);
+} finally {
+  await browser.close();
+}

@@ -1,0 +1,135 @@
+// The offline copy, grimdelve.html, opened from a folder of its own as a
+// file with the network off: it must play as the served page does and ask
+// for nothing but itself and data: or blob: addresses.
+
+import assert from 'node:assert/strict';
+import { copyFileSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import {
+  PHONE,
+  SITE_DIR,
+  WHOLE_GAMES,
+  expectSameAsTerminal,
+  launchChromium,
+  openPage,
+  playLines,
+  sameOrigin,
+  screenshot,
+  serveSite,
+  temporaryFolder,
+  waitForQuestion,
+} from './support.mjs';
+
+const SINGLE_FILE = path.join(SITE_DIR, 'grimdelve.html');
+
+let browser;
+let folder;
+let fileUrl;
+let opened = [];
+
+before(async () => {
+  browser = await launchChromium();
+  folder = temporaryFolder();
+  copyFileSync(SINGLE_FILE, path.join(folder.dir, 'grimdelve.html'));
+  fileUrl = pathToFileURL(path.join(folder.dir, 'grimdelve.html')).href;
+});
+
+after(async () => {
+  await browser?.close();
+  folder?.remove();
+});
+
+afterEach(async () => {
+  for (const { context, problems } of opened) {
+    await context.close();
+    assert.deepEqual(problems, [], 'the page had problems');
+  }
+  opened = [];
+});
+
+// Nothing but the file itself, whatever its address says after the "?".
+function onlyTheFile(url) {
+  return url.split('?')[0] === fileUrl || url.startsWith('data:') || url.startsWith('blob:');
+}
+
+async function openCopy(seed, options = {}) {
+  const fixture = await openPage(browser, { allowed: onlyTheFile, ...options });
+  await fixture.context.setOffline(true);
+  opened.push(fixture);
+  await fixture.page.goto(seed === undefined ? fileUrl : `${fileUrl}?seed=${seed}`);
+  await waitForQuestion(fixture.page);
+  // The requests are watched: the file's own is among them.
+  assert.ok(fixture.requests.some((url) => url.startsWith(fileUrl)), fixture.requests.join(' '));
+  return fixture;
+}
+
+describe('the offline copy', () => {
+  for (const game of WHOLE_GAMES.slice(0, 5)) {
+    test(`plays as the terminal does: ${game.name}`, async () => {
+      const { page } = await openCopy(game.seed);
+      await playLines(page, game.lines);
+      await expectSameAsTerminal(page, game.seed, game.lines);
+    });
+  }
+
+  test('starts a new game after the farewell, and a reload goes on with it', async () => {
+    const { page } = await openCopy(1, { viewport: PHONE });
+    await screenshot(page, 'offline-welcome-phone');
+    await playLines(page, ['n', 'q', 'n']);
+    await page.getByRole('button', { name: 'Start a new game' }).click();
+    await waitForQuestion(page);
+    assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+    await playLines(page, ['n', 'i']);
+    const seed = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run'))).seed;
+    await page.reload();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, seed, ['n', 'i']);
+  });
+
+  test('says once that it cannot keep a game where the browser gives it no storage', async () => {
+    const fixture = await openPage(browser, { allowed: onlyTheFile });
+    await fixture.context.setOffline(true);
+    opened.push(fixture);
+    const { page } = fixture;
+    await page.addInitScript(() => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('No storage for files.', 'SecurityError'); },
+      });
+    });
+    await page.goto(`${fileUrl}?seed=1`);
+    await playLines(page, ['n', 'i']);
+    assert.deepEqual(await page.getByRole('status').locator('p').allTextContents(),
+      ['This copy cannot keep a game between visits. Play on: the game lasts as long as this tab.']);
+    await expectSameAsTerminal(page, 1, ['n', 'i']);
+  });
+
+  test('has no link to download itself', async () => {
+    const { page } = await openCopy(1);
+    assert.equal(await page.getByRole('link', { name: 'Download to play offline' }).count(), 0);
+  });
+});
+
+describe('the served page', () => {
+  test('offers the offline copy, and the download is the built file', async () => {
+    const server = await serveSite();
+    try {
+      const fixture = await openPage(browser, { allowed: sameOrigin(server.url) });
+      opened.push(fixture);
+      const { page } = fixture;
+      await page.goto(server.url);
+      await waitForQuestion(page);
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.getByRole('link', { name: 'Download to play offline' }).click(),
+      ]);
+      assert.equal(download.suggestedFilename(), 'grimdelve.html');
+      const saved = readFileSync(await download.path());
+      assert.ok(saved.equals(readFileSync(SINGLE_FILE)), 'the download differs from the built file');
+    } finally {
+      await server.close();
+    }
+  });
+});

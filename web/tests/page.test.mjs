@@ -1,0 +1,433 @@
+// The served page in Chromium, played as a player plays it: typing into the
+// field. Every test fails on a console error or a request to another host.
+
+import assert from 'node:assert/strict';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import {
+  DESKTOP,
+  PHONE,
+  WALK_TO_THE_SANDS,
+  WHOLE_GAMES,
+  echoedLines,
+  expectSameAsTerminal,
+  launchChromium,
+  openPage,
+  playLines,
+  programHasEnded,
+  randomSession,
+  sameOrigin,
+  screenshot,
+  serveSite,
+  typeLine,
+  waitForQuestion,
+} from './support.mjs';
+
+const FIRST_ROOM = 'You are in front of the entrance to a cave.';
+const COMMAND_QUESTION = 'What do you want to do? ';
+
+let server;
+let browser;
+let opened = [];
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+afterEach(async () => {
+  for (const { context, problems } of opened) {
+    await context.close();
+    assert.deepEqual(problems, [], 'the page had problems');
+  }
+  opened = [];
+});
+
+async function open(options = {}) {
+  const fixture = await openPage(browser, { allowed: sameOrigin(server.url), ...options });
+  opened.push(fixture);
+  return fixture;
+}
+
+async function openGame(seed, options) {
+  const fixture = await open(options);
+  await fixture.page.goto(`${server.url}?seed=${seed}`);
+  await waitForQuestion(fixture.page);
+  return fixture;
+}
+
+describe('the start', () => {
+  test('the welcome screen, then the first room on a cleared screen', async () => {
+    for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
+      const { page } = await openGame(7, { viewport });
+      const screen = page.locator('#screen');
+      assert.match(await screen.textContent(), /^Welcome to GRIMDELVE version 2\.00\n/);
+      assert.match(await screen.textContent(), /Would you like to know the background of this game\? $/);
+      await screenshot(page, `welcome-${name}`);
+
+      await typeLine(page, 'n');
+      await waitForQuestion(page);
+      const text = await screen.textContent();
+      assert.ok(text.startsWith(FIRST_ROOM), text);
+      assert.ok(text.endsWith(COMMAND_QUESTION), text);
+      assert.equal(await page.getByLabel('Your answer').evaluate((f) => f === document.activeElement), true);
+      await screenshot(page, `first-room-${name}`);
+    }
+  });
+
+  test("a phone's screen holds the game's widest lines without scrolling sideways", async () => {
+    const { page } = await openGame(1, { viewport: PHONE });
+    await playLines(page, ['n', 'q']);
+    const screen = page.locator('#screen');
+    assert.match(await screen.textContent(), /^(Quitter!! ){7}Quitter!!$/m);
+    assert.ok(await screen.evaluate((s) => s.scrollWidth <= s.clientWidth),
+      await screen.evaluate((s) => `${s.scrollWidth} > ${s.clientWidth}`));
+    await screenshot(page, 'quit-flood-phone');
+  });
+
+  test('the screen is a polite live log and the field is a labelled plain text field', async () => {
+    const { page } = await openGame(7);
+    const log = page.getByRole('log');
+    assert.equal(await log.getAttribute('aria-live'), 'polite');
+    const field = page.getByRole('textbox', { name: 'Your answer' });
+    for (const [attribute, value] of [
+      ['autocomplete', 'off'], ['autocorrect', 'off'], ['autocapitalize', 'off'], ['spellcheck', 'false'],
+    ]) {
+      assert.equal(await field.getAttribute(attribute), value, attribute);
+    }
+  });
+});
+
+describe('the same game as the terminal', () => {
+
+  for (const game of WHOLE_GAMES) {
+    test(game.name, async () => {
+      assert.notEqual(game.seed, null);
+      const { page } = await openGame(game.seed);
+      await playLines(page, game.lines);
+      await expectSameAsTerminal(page, game.seed, game.lines);
+    });
+  }
+
+  test('a game ends with the farewell and a button for a new one', async () => {
+    const { page } = await openGame(1);
+    await playLines(page, ['n', 'q', 'n']);
+    assert.equal(await programHasEnded(page), true);
+    assert.match(await page.locator('#ended').textContent(), /The game is over\./);
+    assert.match(await page.locator('#screen').textContent(), /I don't blame you for stopping\.\n$/);
+    const button = page.getByRole('button', { name: 'Start a new game' });
+    assert.equal(await button.evaluate((b) => b === document.activeElement), true);
+    await screenshot(page, 'game-over-desktop');
+  });
+});
+
+describe('the screen', () => {
+  test('the bell draws nothing and flashes the screen', async () => {
+    for (const reducedMotion of ['no-preference', 'reduce']) {
+      const { page } = await openGame(1, { reducedMotion });
+      await playLines(page, ['n']);
+      await page.locator('#screen').evaluate((screen) => {
+        window.flashes = [];
+        new MutationObserver(() => {
+          if (screen.classList.contains('bell')) window.flashes.push(getComputedStyle(screen).backgroundColor);
+        }).observe(screen, { attributes: true, attributeFilter: ['class'] });
+      });
+      await playLines(page, ['x']);
+      const flashes = await page.evaluate(() => window.flashes);
+      assert.equal(flashes.length, 1, reducedMotion);
+      // The flash lights the whole screen, unless the player asked for calm.
+      assert.equal(flashes[0] === 'rgb(0, 0, 0)', reducedMotion === 'reduce', `${reducedMotion}: ${flashes[0]}`);
+      const text = await page.locator('#screen').textContent();
+      assert.ok(text.includes("That's not a legal command! Try again.\n"), text);
+      assert.ok(!text.includes('\x07'));
+      await page.locator('#screen:not(.bell)').waitFor();
+    }
+  });
+
+  test('the bell beeps only with Sound on, and not for the bells of a restored run', async () => {
+    const { page } = await open();
+    await page.addInitScript(() => {
+      window.beeps = 0;
+      const node = () => ({ connect: (next) => next, start() {}, stop() {}, frequency: {}, gain: {} });
+      window.AudioContext = class {
+        state = 'running';
+        currentTime = 0;
+        destination = node();
+        createOscillator() {
+          window.beeps += 1;
+          return node();
+        }
+        createGain() { return node(); }
+        resume() {}
+      };
+    });
+    await page.goto(`${server.url}?seed=1`);
+    await playLines(page, ['n', 'x']);
+    assert.equal(await page.evaluate(() => window.beeps), 0);
+    await page.getByLabel('Sound').check();
+    await playLines(page, ['x']);
+    assert.equal(await page.evaluate(() => window.beeps), 1);
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await page.evaluate(() => window.beeps), 0);
+    await playLines(page, ['x']);
+    assert.equal(await page.evaluate(() => window.beeps), 1);
+  });
+
+  test("the tombstone's rows are of equal width, in full blocks", async () => {
+    for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
+      const { page } = await openGame(1, { viewport });
+      await playLines(page, WALK_TO_THE_SANDS);
+      const widths = await page.locator('#screen').evaluate((screen) => {
+        const text = screen.lastChild.data;
+        const rows = [];
+        let start = 0;
+        for (const line of text.split('\n')) {
+          if (line.startsWith('\u2588')) {
+            const range = document.createRange();
+            range.setStart(screen.lastChild, start);
+            range.setEnd(screen.lastChild, start + line.length);
+            rows.push(range.getBoundingClientRect().width);
+          }
+          start += line.length + 1;
+        }
+        return rows;
+      });
+      assert.equal(widths.length, 10, `${name}: ${widths}`);
+      for (const width of widths) assert.ok(Math.abs(width - widths[0]) < 0.5, `${name}: ${widths}`);
+      await screenshot(page, `tombstone-${name}`);
+    }
+  });
+});
+
+describe('typing', () => {
+  test('a paste of several lines answers one question after another', async () => {
+    const { page } = await openGame(1);
+    await page.getByLabel('Your answer').focus();
+    await page.evaluate(() => {
+      const data = new DataTransfer();
+      data.setData('text/plain', 'n\r\ni\nl\nno');
+      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await waitForQuestion(page);
+    assert.deepEqual(await echoedLines(page), ['i', 'l']);
+    // What follows the last line end waits in the field for its Enter.
+    assert.equal(await page.getByLabel('Your answer').inputValue(), 'no');
+    await typeLine(page, await page.getByLabel('Your answer').inputValue());
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 1, ['n', 'i', 'l', 'no']);
+  });
+
+  test('any input is safe and reads as the terminal reads it', async () => {
+    const ODD_LINES = [
+      'n' + 'x'.repeat(99_999), // a long paste: the game keeps its first 255 characters
+      '\u{1F409} a dragon', // emoji
+      'Norden, \u00fcber die Br\u00fccke', // other non-ASCII text
+      '\x00\x01\x07\t', // control characters
+      'q\x1bi', // an Esc in the line: only what follows it counts
+      '$0002', // no command at all
+      '',
+      '   l', // blanks first: not a letter
+      'L',
+    ];
+    const { page } = await openGame(1);
+    await playLines(page, ['n', ...ODD_LINES]);
+    await expectSameAsTerminal(page, 1, ['n', ...ODD_LINES]);
+    const echoes = await echoedLines(page);
+    assert.equal(echoes[0].length, 100_000);
+    assert.equal(echoes[1], '\u{1F409} a dragon');
+    assert.equal(echoes[3], '^@^A^G^I'); // as a terminal echoes them
+  });
+
+  test('Enter sends an empty line, Esc clears the field, Up and Down recall lines', async () => {
+    const { page } = await openGame(1);
+    const field = page.getByLabel('Your answer');
+    await playLines(page, ['n', 'i', '', 'l']);
+    // The welcome's answer went with the welcome screen.
+    assert.deepEqual(await echoedLines(page), ['i', '', 'l']);
+    await field.press('ArrowUp');
+    assert.equal(await field.inputValue(), 'l');
+    await field.press('ArrowUp');
+    assert.equal(await field.inputValue(), 'i');
+    await field.press('ArrowDown');
+    assert.equal(await field.inputValue(), 'l');
+    await field.press('ArrowDown');
+    assert.equal(await field.inputValue(), '');
+    await field.pressSequentially('north');
+    await field.press('Escape');
+    assert.equal(await field.inputValue(), '');
+  });
+
+  test('a click on the screen puts the typing back in the field', async () => {
+    const { page } = await openGame(1);
+    await page.getByRole('button', { name: 'New game' }).focus();
+    await page.locator('#screen').click();
+    await page.keyboard.type('n');
+    assert.equal(await page.getByLabel('Your answer').inputValue(), 'n');
+    await page.keyboard.press('Enter');
+    await waitForQuestion(page);
+    assert.ok((await page.locator('#screen').textContent()).startsWith(FIRST_ROOM));
+  });
+});
+
+describe('autosave', () => {
+  test('a reload restores the run where it was, and play goes on', async () => {
+    const { page } = await openGame(9);
+    const lines = randomSession(9, 120);
+    await playLines(page, lines.slice(0, 60));
+    const before = await page.locator('#screen').innerHTML();
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await page.locator('#screen').innerHTML(), before);
+    const field = page.getByLabel('Your answer');
+    await field.press('ArrowUp');
+    assert.equal(await field.inputValue(), lines.slice(0, 60).filter((line) => line !== '').at(-1));
+    await field.fill('');
+    await playLines(page, lines.slice(60));
+    await expectSameAsTerminal(page, 9, lines);
+
+    // Coming back later without the seed in the address goes on as well.
+    await page.goto(server.url);
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 9, lines);
+  });
+
+  test('a seed in the address starts a new run unless that run is the saved one', async () => {
+    const { page } = await openGame(1);
+    await playLines(page, ['n', 'n']);
+    await page.goto(`${server.url}?seed=2`);
+    await waitForQuestion(page);
+    assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+    await playLines(page, ['n']);
+    await page.goto(`${server.url}?seed=2`);
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 2, ['n']);
+  });
+
+  const BAD_RECORDS = [
+    ['not JSON at all', '{"format":1,"seed":', /damaged/],
+    ['a record of the wrong shape', '{"format":1,"version":"2.00","seed":-4,"lines":"n"}', /damaged/],
+    ['a line end inside a line', '{"format":1,"version":"2.00","seed":4,"lines":["n\\nq"]}', /damaged/],
+    ['another version of the game', '{"format":1,"version":"1.00","seed":4,"lines":["n"]}', /another version/],
+  ];
+  for (const [name, stored, message] of BAD_RECORDS) {
+    test(`${name} is thrown away with a notice, and a new game begins`, async () => {
+      const { page } = await open();
+      await page.addInitScript((record) => {
+        if (!sessionStorage.getItem('planted')) {
+          localStorage.setItem('grimdelve.run', record);
+          sessionStorage.setItem('planted', 'yes');
+        }
+      }, stored);
+      await page.goto(server.url);
+      await waitForQuestion(page);
+      assert.match(await page.getByRole('status').textContent(), message);
+      assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+      // The new run is saved in the record's place.
+      const saved = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run')));
+      assert.deepEqual(saved.lines, []);
+    });
+  }
+
+  const STORAGE_FAILURES = [
+    ['unavailable', () => {
+      Object.defineProperty(window, 'localStorage', {
+        get() { throw new DOMException('The storage is off.', 'SecurityError'); },
+      });
+    }],
+    ['full', () => {
+      Storage.prototype.setItem = () => { throw new DOMException('The storage is full.', 'QuotaExceededError'); };
+    }],
+  ];
+  for (const [name, breakStorage] of STORAGE_FAILURES) {
+    test(`play goes on when storage is ${name}, and the page says so once`, async () => {
+      const { page } = await open();
+      await page.addInitScript(breakStorage);
+      await page.goto(`${server.url}?seed=1`);
+      await playLines(page, ['n', 'i', 'l']);
+      await page.getByLabel('Sound').check();
+      const notices = await page.getByRole('status').locator('p').allTextContents();
+      assert.deepEqual(notices, ['This browser will not keep your game. Play on: the game lasts as long as this tab.']);
+      await expectSameAsTerminal(page, 1, ['n', 'i', 'l']);
+    });
+  }
+});
+
+describe('starting again', () => {
+  test('the button after the farewell starts a new run without a reload', async () => {
+    const { page } = await openGame(1);
+    await playLines(page, ['n', 'q', 'n']);
+    await page.evaluate(() => { window.sameDocument = true; });
+    await page.getByRole('button', { name: 'Start a new game' }).click();
+    await waitForQuestion(page);
+    assert.equal(await page.evaluate(() => window.sameDocument), true);
+    assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+    assert.equal(new URL(page.url()).searchParams.has('seed'), false);
+    await playLines(page, ['n', 'l']);
+    assert.ok((await page.locator('#screen').textContent()).startsWith(FIRST_ROOM));
+    // The new run is the one a reload restores.
+    const seed = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run'))).seed;
+    await page.reload();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, seed, ['n', 'l']);
+  });
+
+  test('"New game" during play asks first', async () => {
+    const { page } = await openGame(1);
+    await playLines(page, ['n', 'i']);
+    await page.getByRole('button', { name: 'New game' }).click();
+    await page.getByRole('button', { name: 'Keep playing' }).click();
+    assert.deepEqual(await echoedLines(page), ['i']);
+
+    await page.getByRole('button', { name: 'New game' }).click();
+    await page.getByRole('dialog').getByRole('button', { name: 'Start a new game' }).click();
+    // The dialog closes first, and the new run starts after it.
+    await page.getByRole('log').filter({ hasText: /^Welcome to GRIMDELVE/ }).waitFor();
+    await waitForQuestion(page);
+    assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+    assert.deepEqual(await echoedLines(page), []);
+    const seed = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run'))).seed;
+    await playLines(page, ['n']);
+    await expectSameAsTerminal(page, seed, ['n']);
+  });
+});
+
+describe('the controls', () => {
+  test('everything works by keyboard alone', async () => {
+    const { page } = await openGame(1);
+    await page.keyboard.type('n');
+    await page.keyboard.press('Enter');
+    await waitForQuestion(page);
+    // Back from the field, past the screen and the download link, to the
+    // sound switch, then to "New game".
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'sound');
+    await page.keyboard.press('Space');
+    assert.equal(await page.getByLabel('Sound').isChecked(), true);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('Escape'); // the dialog closes and the game goes on
+    await page.waitForFunction(() => document.activeElement.id === 'typed');
+    await page.keyboard.type('i');
+    await page.keyboard.press('Enter');
+    await waitForQuestion(page);
+    assert.deepEqual(await echoedLines(page), ['i']);
+  });
+
+  test('the sound choice is remembered', async () => {
+    const { page } = await openGame(1);
+    await page.getByLabel('Sound').check();
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await page.getByLabel('Sound').isChecked(), true);
+  });
+});

@@ -1,0 +1,200 @@
+// What every browser test needs: the built site served on 127.0.0.1, Debian's
+// Chromium driven by playwright-core, the terminal game to compare with, and
+// a page fixture that fails a test on any console error or outside request.
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+
+import { serveSite as serve } from '../serve.mjs';
+
+const SOURCE_DIR = path.resolve(import.meta.dirname, '../..');
+export const SITE_DIR = process.env.GRIMDELVE_SITE ?? path.join(SOURCE_DIR, 'build/web/site');
+export const GAME = process.env.GRIMDELVE_GAME ?? path.join(SOURCE_DIR, 'build/release/grimdelve');
+export const SCREENSHOT_DIR =
+  process.env.GRIMDELVE_SCREENSHOTS ?? path.join(SOURCE_DIR, 'build/web/screenshots');
+export const TRANSCRIPT_DIR = path.join(SOURCE_DIR, 'tests/transcripts');
+
+// Seed 1: up through the caves and onto the burning sands without the shoes.
+export const WALK_TO_THE_SANDS = ['n', 'n', 'n', 'w', 'w', 'n', 'u', 'e'];
+
+// Whole games that the page must play as the terminal does: the seeded golden
+// transcript, then games of chosen seeds and lines, short ones first.
+export const WHOLE_GAMES = [
+  { name: 'the quit transcript', ...transcript('quitAtOnce') },
+  { name: 'a death on the sands, revival and a quit', seed: 1, lines: [...WALK_TO_THE_SANDS, 'y', 'x', 'q', 'n'] },
+  { name: 'the story, a walk home and the farewell', seed: 3, lines: ['y', 'I am ready', 's', 'n'] },
+  { name: 'help clears the screen', seed: 5, lines: ['n', 'h', 'anything', 'i', 'l'] },
+  { name: 'a long session with the weapon menu', seed: 1, lines: randomSession(1, 400) },
+  { name: 'a long session of encounters', seed: 7, lines: randomSession(7, 400) },
+  { name: 'a long session with deaths and revivals', seed: 9, lines: randomSession(9, 400) },
+];
+
+export const DESKTOP = { width: 1280, height: 800 };
+export const PHONE = { width: 390, height: 844 };
+
+const CHROMIUM = process.env.GRIMDELVE_CHROMIUM ?? '/usr/bin/chromium';
+
+// The network is closed here, and Chromium's own connections would only be
+// refused: none of them is started.
+const CHROMIUM_ARGS = [
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+// The site on a free port of 127.0.0.1.
+export function serveSite(dir = SITE_DIR) {
+  return serve(dir);
+}
+
+// Playwright gives every launch a new, empty profile folder of its own.
+export function launchChromium() {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS });
+}
+
+// A new context (so a new, empty storage) with a page that records every
+// console error and page error, and fails on a request that allowed(url)
+// refuses; the test's afterEach checks the problems.
+export async function openPage(browser, { viewport = DESKTOP, reducedMotion, allowed } = {}) {
+  const context = await browser.newContext({ viewport, reducedMotion });
+  const page = await context.newPage();
+  const problems = [];
+  const requests = [];
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('crash', () => problems.push('the page crashed'));
+  context.on('request', (request) => {
+    requests.push(request.url());
+    if (!allowed(request.url())) problems.push(`request from elsewhere: ${request.url()}`);
+  });
+  return { context, page, problems, requests };
+}
+
+export function sameOrigin(siteUrl) {
+  return (url) => url.startsWith(siteUrl);
+}
+
+// The screen as text, without the echoed lines: each <kbd> and the line end
+// after it. The pipe's output, bells taken out, must end with exactly this.
+export function screenWithoutEchoes(page) {
+  return page.locator('#screen').evaluate((screen) => {
+    let text = '';
+    let afterEcho = false;
+    for (const node of screen.childNodes) {
+      if (node.nodeName === 'KBD') {
+        afterEcho = true;
+        continue;
+      }
+      let data = node.textContent;
+      if (afterEcho) {
+        if (!data.startsWith('\n')) throw new Error('an echoed line has no line end after it');
+        data = data.slice(1);
+        afterEcho = false;
+      }
+      text += data;
+    }
+    return text;
+  });
+}
+
+export function echoedLines(page) {
+  return page.locator('#screen kbd').allTextContents();
+}
+
+// Waits until the game asks its next question, or the program has ended.
+export async function waitForQuestion(page) {
+  await page.locator('#screen[aria-busy="false"]').waitFor();
+}
+
+export function programHasEnded(page) {
+  return page.locator('#ended').isVisible();
+}
+
+// Types one line into the field and presses Enter, as a player does.
+export async function typeLine(page, line) {
+  const field = page.getByLabel('Your answer');
+  await field.fill(line);
+  await field.press('Enter');
+}
+
+// Answers one question after another; stops early if the program ends.
+export async function playLines(page, lines) {
+  for (const line of lines) {
+    await waitForQuestion(page);
+    if (await programHasEnded(page)) return;
+    await typeLine(page, line);
+  }
+  await waitForQuestion(page);
+}
+
+// A long session of plausible answers and some nonsense, the same for the
+// same number: commands, yes and no, weapons, choices at the dragon, empty
+// lines. It never quits, but a "n" at the play-again question may end it.
+export function randomSession(seed, count) {
+  const ANSWERS = [
+    ...'nnnssseeewwwuudd', ...'iigggttrlh', ...'yyyynnaaarri', '1', '2', '3', '4', '2 sword',
+    '', 'x', 'go north', 'Y', '$2',
+  ];
+  let state = seed >>> 0;
+  const next = () => {
+    // mulberry32: small, and the same in every JavaScript engine
+    state = (state + 0x6d2b79f5) >>> 0;
+    let t = state;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
+  return Array.from({ length: count }, () => ANSWERS[Math.floor(next() * ANSWERS.length)]);
+}
+
+// What `grimdelve --seed N` prints for these typed lines through a pipe,
+// bells taken out.
+export function terminalGame(seed, lines) {
+  const input = lines.map((line) => line + '\n').join('');
+  const result = spawnSync(GAME, ['--seed', String(seed)], { input, maxBuffer: 64 << 20 });
+  if (result.status !== 0) throw new Error(`${GAME} exited with ${result.status}: ${result.stderr}`);
+  return result.stdout.toString('utf8').replaceAll('\x07', '');
+}
+
+// The page's screen since its last clear must be the end of what the
+// terminal game prints for the same seed and lines.
+export async function expectSameAsTerminal(page, seed, lines) {
+  // A game still asking on the page ended in the terminal when its input
+  // closed, which ends the open line there.
+  const tail = (await programHasEnded(page)) ? '' : '\n';
+  const screen = await screenWithoutEchoes(page);
+  const terminal = terminalGame(seed, lines);
+  assert.ok(screen.length > 0, 'the screen is empty');
+  assert.ok(terminal.endsWith(screen + tail),
+    `the screen is not the end of the terminal's output\n--- screen ---\n${screen.slice(-1500)}` +
+    `\n--- terminal ---\n${terminal.slice(-1500)}`);
+}
+
+// The typed lines of a golden transcript and its seed, when it has one.
+export function transcript(name) {
+  const [, ...rest] = readFileSync(path.join(TRANSCRIPT_DIR, `${name}.in`), 'utf8').split('\n');
+  const seedLine = rest.shift();
+  const seed = /^seed ([0-9]+)$/.exec(seedLine);
+  if (rest.at(-1) === '') rest.pop();
+  return { seed: seed ? Number(seed[1]) : null, lines: rest };
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(SCREENSHOT_DIR, { recursive: true });
+  await page.screenshot({ path: path.join(SCREENSHOT_DIR, `${name}.png`) });
+}
+
+export function temporaryFolder() {
+  const dir = mkdtempSync(path.join(tmpdir(), 'grimdelve-web-'));
+  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}

@@ -1,0 +1,82 @@
+#include "webConsole.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+
+namespace {
+
+// As the terminal keeps a line: no input can make the game hold more.
+constexpr std::size_t MAX_LINE = 255;
+
+}  // namespace
+
+// The page's side of the console, in the page's module (Module is the object
+// the page handed to the game's instance). The JavaScript here is plain
+// functions: the formatter would split an arrow.
+
+EM_JS(void, showOnPage, (const char* text, std::size_t length),
+      { Module.showText(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+
+EM_JS(void, clearPage, (), { Module.clearScreen(); });
+
+// The byte length of the next typed line, in UTF-8. When none is waiting the
+// game is suspended until the player sends one; a line already queued (a
+// paste, a restored run) is taken at once, and then nothing is suspended.
+// Either way the call goes through handleSleep, which also ends the rewind
+// when the game resumes here.
+EM_JS(int, waitForTypedLine, (), {
+  function take() {
+    Module.typedBytes = Module.takeTypedLine();
+    return Module.typedBytes.length;
+  }
+  return Asyncify.handleSleep(function(wakeUp) {
+    if (Module.hasTypedLine()) {
+      wakeUp(take());
+    } else {
+      Module.whenTypedLine(function() { wakeUp(take()); });
+    }
+  });
+});
+
+// Copies the line that waitForTypedLine measured.
+EM_JS(void, copyTypedLine, (char* destination), { HEAPU8.set(Module.typedBytes, destination); });
+
+WebConsole::~WebConsole() { flush(); }
+
+void WebConsole::write(std::string_view text) { output_.append(text); }
+
+void WebConsole::writeChar(char c) { output_.push_back(c); }
+
+void WebConsole::endLine() { output_.push_back('\n'); }
+
+void WebConsole::clearScreen() {
+  flush();
+  clearPage();
+}
+
+void WebConsole::flush() {
+  if (output_.empty()) return;
+  showOnPage(output_.data(), output_.size());
+  output_.clear();
+}
+
+std::string_view WebConsole::readLine() {
+  flush();
+  line_.resize(static_cast<std::size_t>(waitForTypedLine()));
+  copyTypedLine(line_.data());
+  // In the terminal's order: the Esc, then the length limit, then a CR that
+  // a CR LF line end left behind.
+  std::string_view typed = afterLastEscape(line_).substr(0, MAX_LINE);
+  if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
+  return typed;
+}
+
+char WebConsole::readChar() {
+  const std::string_view line = readLine();
+  return line.empty() ? END_OF_LINE_CHAR : line.front();
+}
+
+void WebConsole::skipLine() { readLine(); }
+
+std::optional<std::int16_t> WebConsole::readNumber() { return parseWholeNumber(readLine()); }
