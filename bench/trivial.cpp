@@ -1,5 +1,5 @@
-// The yardstick for start-up: a C++ program built with the game's flags that
-// writes a prompt and reads the answer, and nothing more.
+// The yardstick for start-up: a C++ program built with the game's flags and
+// runtime that writes a prompt and reads the answer, and nothing more.
 
 #include <unistd.h>
 
