@@ -4,13 +4,6 @@
 
 #include <cstddef>
 
-namespace {
-
-// As the terminal keeps a line: no input can make the game hold more.
-constexpr std::size_t MAX_LINE = 255;
-
-}  // namespace
-
 // The page's side of the console, in the page's module (Module is the object
 // the page handed to the game's instance). The JavaScript here is plain
 // functions: the formatter would split an arrow.
@@ -65,11 +58,7 @@ std::string_view WebConsole::readLine() {
   flush();
   line_.resize(static_cast<std::size_t>(waitForTypedLine()));
   copyTypedLine(line_.data());
-  // In the terminal's order: the Esc, then the length limit, then a CR that
-  // a CR LF line end left behind.
-  std::string_view typed = afterLastEscape(line_).substr(0, MAX_LINE);
-  if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
-  return typed;
+  return typedText(line_);
 }
 
 char WebConsole::readChar() {

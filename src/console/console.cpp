@@ -21,6 +21,12 @@ std::string_view afterLastEscape(std::string_view line) {
   return escape == std::string_view::npos ? line : line.substr(escape + 1);
 }
 
+std::string_view typedText(std::string_view line) {
+  std::string_view typed = afterLastEscape(line).substr(0, MAX_TYPED_LINE);
+  if (!typed.empty() && typed.back() == '\r') typed.remove_suffix(1);
+  return typed;
+}
+
 char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -52,8 +53,17 @@ class Console {
   void writeInt(int value, int width = 0);
 };
 
-// What counts of a typed line: only the text after its last Esc.
+// The longest typed line a console keeps; the rest of a longer line is
+// dropped, so no input can make the game hold more than this.
+inline constexpr std::size_t MAX_TYPED_LINE = 255;
+
+// Only the text after a line's last Esc.
 std::string_view afterLastEscape(std::string_view line);
+
+// What counts of a typed line (without its LF), as the console's own line
+// editing leaves it: what follows the last Esc, at most MAX_TYPED_LINE
+// characters of that, and no CR that a CR LF line end left behind.
+std::string_view typedText(std::string_view line);
 
 // Only a..z change; every other character is returned as it is.
 char upperCase(char c);

@@ -29,7 +29,7 @@ std::string_view ScriptedConsole::readLine() {
   const std::string& line = typedLines_[next_++];
   screen_ += line;
   screen_ += '\n';
-  return afterLastEscape(line);
+  return typedText(line);
 }
 
 char ScriptedConsole::readChar() {

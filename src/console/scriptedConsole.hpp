@@ -29,7 +29,7 @@ class ScriptedConsole final : public Console {
   std::size_t linesLeft() const { return typedLines_.size() - next_; }
 
  private:
-  // The next typed line, echoed whole; what counts of it (afterLastEscape).
+  // The next typed line, echoed whole; what counts of it (typedText).
   std::string_view readLine();
 
   std::vector<std::string> typedLines_;

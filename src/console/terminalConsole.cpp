@@ -6,14 +6,6 @@
 
 #include "console/terminalSystem.hpp"
 
-namespace {
-
-// A typed line is at most this long; the rest of a longer line is dropped as
-// it is read, so no input can make the game hold more than this.
-constexpr std::size_t MAX_LINE = 255;
-
-}  // namespace
-
 TerminalConsole::TerminalConsole(int inputFd, int outputFd)
     : TerminalConsole(inputFd, outputFd, prepareTerminal(inputFd, outputFd)) {}
 
@@ -106,24 +98,21 @@ std::string_view TerminalConsole::readLine() {
     const void* newline = std::memchr(begin, '\n', available);
     const std::size_t length =
         newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : available;
-    // An Esc clears what came before it, so it is applied before the length
-    // limit can cut it off.
+    // Kept as it comes, within the limit, so that a line of any length costs
+    // no more room. An Esc clears what came before it, so it is applied
+    // before the limit can cut it off.
     const std::string_view typed = afterLastEscape({begin, length});
     if (typed.size() < length) line.clear();
-    if (line.size() < MAX_LINE) line.append(typed.substr(0, MAX_LINE - line.size()));
+    if (line.size() < MAX_TYPED_LINE) line.append(typed.substr(0, MAX_TYPED_LINE - line.size()));
     if (newline) {
       inputStart_ += length + 1;
-      if (!line.empty() && line.back() == '\r') line.pop_back();  // a CR LF line end
       lastSent_ = '\n';  // the player's Enter ended the echoed line
-      return line;
+      return typedText(line);
     }
     inputStart_ = inputEnd_;
   }
   // The input closed. A last line without its line end still counts.
-  if (gotAnything) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
+  if (gotAnything) return typedText(line);
   if (lastSent_ != '\n') endLine();
   flush();
   throw EndOfInput{};

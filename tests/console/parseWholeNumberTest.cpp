@@ -52,6 +52,35 @@ TEST(ParseWholeNumber, ReadsSignedDecimalAndDollarHex) {
   }
 }
 
+TEST(TypedText, KeepsWhatTheConsolesLineEditingLeaves) {
+  const std::string LONG(300, 'x');
+  const struct {
+    std::string line;
+    std::string kept;
+  } CASES[] = {
+      {"north", "north"},
+      {"yes\r", "yes"},  // a CR LF line end
+      {"a\r\r", "a\r"},  // only the one CR of the line end
+      {"x\x1b"
+       "n",
+       "n"},  // Esc clears what came before it
+      {"q\x1b", ""},
+      {"\x1b"
+       "1\x1b"
+       "2",
+       "2"},  // the last Esc counts
+      {LONG, LONG.substr(0, MAX_TYPED_LINE)},
+      {LONG + "\x1b"
+              "w",
+       "w"},  // an Esc beyond the limit still clears
+      {std::string(MAX_TYPED_LINE, 'x') + "\r", std::string(MAX_TYPED_LINE, 'x')},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(typedText(c.line), c.kept);
+  }
+}
+
 TEST(UpperCase, ChangesOnlyLowerCaseLetters) {
   EXPECT_EQ(upperCase('a'), 'A');
   EXPECT_EQ(upperCase('z'), 'Z');
