@@ -60,12 +60,3 @@ std::string_view WebConsole::readLine() {
   copyTypedLine(line_.data());
   return typedText(line_);
 }
-
-char WebConsole::readChar() {
-  const std::string_view line = readLine();
-  return line.empty() ? END_OF_LINE_CHAR : line.front();
-}
-
-void WebConsole::skipLine() { readLine(); }
-
-std::optional<std::int16_t> WebConsole::readNumber() { return parseWholeNumber(readLine()); }

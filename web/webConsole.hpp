@@ -7,7 +7,7 @@
 // The console of the browser's page: text goes to the page's screen, typed
 // lines come from the page's field. A read suspends the game (Asyncify) until
 // the player sends a line, so the game keeps its blocking questions.
-class WebConsole final : public Console {
+class WebConsole final : public LineConsole {
  public:
   WebConsole() = default;
   ~WebConsole() override;
@@ -19,14 +19,11 @@ class WebConsole final : public Console {
   void endLine() override;
   void clearScreen() override;
   void flush() override;
-  char readChar() override;
-  void skipLine() override;
-  std::optional<std::int16_t> readNumber() override;
 
  private:
   // The next typed line as the terminal would have kept it, valid until the
   // next read.
-  std::string_view readLine();
+  std::string_view readLine() override;
 
   // Output collects here and goes to the page in one piece before every read.
   std::string output_;

@@ -16,6 +16,15 @@ void writeLines(Console& console, std::span<const std::string_view> lines) {
   }
 }
 
+char LineConsole::readChar() {
+  const std::string_view line = readLine();
+  return line.empty() ? END_OF_LINE_CHAR : line.front();
+}
+
+void LineConsole::skipLine() { readLine(); }
+
+std::optional<std::int16_t> LineConsole::readNumber() { return parseWholeNumber(readLine()); }
+
 std::string_view afterLastEscape(std::string_view line) {
   const std::size_t escape = line.rfind(ESCAPE);
   return escape == std::string_view::npos ? line : line.substr(escape + 1);

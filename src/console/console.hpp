@@ -53,6 +53,21 @@ class Console {
   void writeInt(int value, int width = 0);
 };
 
+// Every console that reads whole typed lines: each question takes what
+// counts of one line, so the three reads are the same for all of them and
+// only the getting of the line differs.
+class LineConsole : public Console {
+ public:
+  char readChar() final;
+  void skipLine() final;
+  std::optional<std::int16_t> readNumber() final;
+
+ protected:
+  // The next typed line as typedText leaves it, valid until the next read;
+  // throws EndOfInput when the player can type no more.
+  virtual std::string_view readLine() = 0;
+};
+
 // The longest typed line a console keeps; the rest of a longer line is
 // dropped, so no input can make the game hold more than this.
 inline constexpr std::size_t MAX_TYPED_LINE = 255;

@@ -31,12 +31,3 @@ std::string_view ScriptedConsole::readLine() {
   screen_ += '\n';
   return typedText(line);
 }
-
-char ScriptedConsole::readChar() {
-  const std::string_view line = readLine();
-  return line.empty() ? END_OF_LINE_CHAR : line.front();
-}
-
-void ScriptedConsole::skipLine() { readLine(); }
-
-std::optional<std::int16_t> ScriptedConsole::readNumber() { return parseWholeNumber(readLine()); }

@@ -11,7 +11,7 @@
 // and its Enter; to keep transcripts readable it shows the bell as <BELL> and
 // a clear as <CLEAR>. When the lines run out, a read throws EndOfInput, just
 // as a closed input does in a real run.
-class ScriptedConsole final : public Console {
+class ScriptedConsole final : public LineConsole {
  public:
   explicit ScriptedConsole(std::vector<std::string> typedLines = {});
 
@@ -20,9 +20,6 @@ class ScriptedConsole final : public Console {
   void endLine() override;
   void clearScreen() override;
   void flush() override {}
-  char readChar() override;
-  void skipLine() override;
-  std::optional<std::int16_t> readNumber() override;
 
   const std::string& screen() const { return screen_; }
   std::size_t linesRead() const { return next_; }
@@ -30,7 +27,7 @@ class ScriptedConsole final : public Console {
 
  private:
   // The next typed line, echoed whole; what counts of it (typedText).
-  std::string_view readLine();
+  std::string_view readLine() override;
 
   std::vector<std::string> typedLines_;
   std::size_t next_ = 0;

@@ -118,15 +118,6 @@ std::string_view TerminalConsole::readLine() {
   throw EndOfInput{};
 }
 
-char TerminalConsole::readChar() {
-  const std::string_view line = readLine();
-  return line.empty() ? END_OF_LINE_CHAR : line.front();
-}
-
-void TerminalConsole::skipLine() { readLine(); }
-
-std::optional<std::int16_t> TerminalConsole::readNumber() { return parseWholeNumber(readLine()); }
-
 int runOnTerminal(std::string_view programName, const std::function<int(Console&)>& play) {
   TerminalConsole console;
   try {

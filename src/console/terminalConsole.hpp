@@ -25,7 +25,7 @@ struct ScreenLost {
 // nobody, so the destructor lets go of what is left. Reads work on raw file
 // descriptors with a buffer of their own, so nothing is read ahead of what
 // the game asks for beyond what the pipe holds.
-class TerminalConsole final : public Console {
+class TerminalConsole final : public LineConsole {
  public:
   // Readies the screen as the system it runs on needs it.
   TerminalConsole(int inputFd = 0, int outputFd = 1);
@@ -40,14 +40,11 @@ class TerminalConsole final : public Console {
   void clearScreen() override;
   // Throws ScreenLost when the output cannot be written.
   void flush() override;
-  char readChar() override;
-  void skipLine() override;
-  std::optional<std::int16_t> readNumber() override;
 
  private:
   // The next typed line without its line end, valid until the next read;
   // throws EndOfInput once the input has closed and nothing is left of it.
-  std::string_view readLine();
+  std::string_view readLine() override;
   bool fillInput();
   void buffer(std::string_view bytes);
 
