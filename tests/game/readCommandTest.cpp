@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/scriptedConsole.hpp"
 #include "game/readCommand.hpp"
+#include "scripted/scriptedConsole.hpp"
 
 namespace {
 

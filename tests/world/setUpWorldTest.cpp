@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "console/scriptedRandom.hpp"
+#include "scripted/scriptedRandom.hpp"
 #include "world/exitMap.hpp"
 #include "world/objects.hpp"
 #include "world/setUpWorld.hpp"
