@@ -121,13 +121,18 @@ function compressedBody(file, coding) {
     entry = { size: stats.size, mtimeNs: stats.mtimeNs, bodies: {} };
     compressed.set(real, entry);
   }
-  entry.bodies[coding] ??= handle.readFile().then(
-    (body) => new Promise((resolve, reject) => {
-      ENCODERS[coding](body, (error, packed) => (error ? reject(error) : resolve(packed)));
-    }));
-  // A failure is not kept: the next request tries again.
-  entry.bodies[coding].catch(() => delete entry.bodies[coding]);
+  if (!entry.bodies[coding]) {
+    entry.bodies[coding] = handle.readFile().then((body) => encode(coding, body));
+    // A failure is not kept: the next request tries again.
+    entry.bodies[coding].catch(() => delete entry.bodies[coding]);
+  }
   return entry.bodies[coding];
+}
+
+function encode(coding, body) {
+  return new Promise((resolve, reject) => {
+    ENCODERS[coding](body, (error, packed) => (error ? reject(error) : resolve(packed)));
+  });
 }
 
 // A weak tag, since the same version is sent in several codings.
