@@ -10,7 +10,7 @@
 #include "console/random.hpp"
 #include "console/terminalConsole.hpp"
 #include "game/mainLoop.hpp"
-#include "screens/welcome.hpp"
+#include "game/version.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "console/random.hpp"
 #include "game/mainLoop.hpp"
-#include "screens/welcome.hpp"
+#include "game/version.hpp"
 #include "webConsole.hpp"
 
 // Tells the page that the program has said its farewell.

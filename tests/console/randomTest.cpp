@@ -3,7 +3,7 @@
 #include <set>
 
 #include "console/random.hpp"
-#include "console/scriptedRandom.hpp"
+#include "scripted/scriptedRandom.hpp"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console/scriptedConsole.hpp"
-#include "console/scriptedRandom.hpp"
 #include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "scripted/scriptedRandom.hpp"
 #include "support/testSupport.hpp"
 
 namespace {
