@@ -2,8 +2,8 @@
 // The game itself is game.js and game.wasm, the same C++ as the terminal's;
 // it calls the hooks of consoleFor() to write, clear and read a typed line.
 
-const RECORD_KEY = 'grimdelve.run';
-const SOUND_KEY = 'grimdelve.sound';
+const RECORD_KEY = storageKey('run');
+const SOUND_KEY = storageKey('sound');
 // Bumped whenever a saved run could not be replayed as it is read now.
 const RECORD_FORMAT = 1;
 const SEED_COUNT = 2 ** 32;
@@ -42,6 +42,11 @@ const state = {
 // together replay it exactly. lines[next] is the line the game reads next.
 function newRun() {
   return { seed: null, lines: [], next: 0, wake: null, restoring: false, over: false };
+}
+
+// The name under which the page keeps one thing in the browser's storage.
+function storageKey(name) {
+  return `grimdelve.${name}`;
 }
 
 // ---- The screen
