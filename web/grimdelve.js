@@ -889,6 +889,8 @@ function changeTextSize(step) {
 
 function applyTextSize() {
   document.documentElement.style.setProperty('--text-size', `${TEXT_SIZES[state.textSize]}rem`);
+  // The lines move with the size; the newest stays in view.
+  if (state.screen.atEnd) scrollToEnd();
   elements.smaller.disabled = state.textSize === 0;
   elements.larger.disabled = state.textSize === TEXT_SIZES.length - 1;
 }

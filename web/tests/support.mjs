@@ -65,24 +65,35 @@ export function launchChromium() {
   return chromium.launch({ executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS });
 }
 
-// A new context (so a new, empty storage) with a page that records every
-// console error and page error, and fails on a request that allowed(url)
-// refuses; the test's afterEach checks the problems.
-export async function openPage(browser, { viewport = DESKTOP, reducedMotion, allowed } = {}) {
-  const context = await browser.newContext({ viewport, reducedMotion });
-  const page = await context.newPage();
+// A new context (so a new, empty storage) whose pages record every console
+// error and page error, and which fails on a request that allowed(url)
+// refuses; the test's afterEach checks the problems. Other options go to
+// the context (colorScheme, hasTouch, deviceScaleFactor and the like).
+// newPage() opens one more tab of it.
+export async function openContext(browser, { viewport = DESKTOP, allowed, ...contextOptions } = {}) {
+  const context = await browser.newContext({ viewport, ...contextOptions });
   const problems = [];
   const requests = [];
-  page.on('console', (message) => {
-    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-  });
-  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  page.on('crash', () => problems.push('the page crashed'));
   context.on('request', (request) => {
     requests.push(request.url());
     if (!allowed(request.url())) problems.push(`request from elsewhere: ${request.url()}`);
   });
-  return { context, page, problems, requests };
+  const newPage = async () => {
+    const page = await context.newPage();
+    page.on('console', (message) => {
+      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+    page.on('crash', () => problems.push('the page crashed'));
+    return page;
+  };
+  return { context, problems, requests, newPage };
+}
+
+// A new context with one page; see openContext.
+export async function openPage(browser, options = {}) {
+  const fixture = await openContext(browser, options);
+  return { ...fixture, page: await fixture.newPage() };
 }
 
 export function sameOrigin(siteUrl) {
@@ -173,10 +184,21 @@ export function randomSession(seed, count) {
 // What `grimdelve --seed N` prints for these typed lines through a pipe,
 // bells taken out.
 export function terminalGame(seed, lines) {
-  const input = lines.map((line) => line + '\n').join('');
-  const result = spawnSync(GAME, ['--seed', String(seed)], { input, maxBuffer: 64 << 20 });
+  const result = runTerminal(['--seed', String(seed)], lines);
   if (result.status !== 0) throw new Error(`${GAME} exited with ${result.status}: ${result.stderr}`);
-  return result.stdout.toString('utf8').replaceAll('\x07', '');
+  return result.stdout;
+}
+
+// The terminal game with these arguments and typed lines: its exit status,
+// and its output with the bells taken out.
+export function runTerminal(args, lines) {
+  const input = lines.map((line) => line + '\n').join('');
+  const result = spawnSync(GAME, args, { input, maxBuffer: 256 << 20 });
+  return {
+    status: result.status,
+    stdout: result.stdout.toString('utf8').replaceAll('\x07', ''),
+    stderr: result.stderr.toString('utf8'),
+  };
 }
 
 // The page's screen, its scrollback included, must be the end of what the

@@ -1,0 +1,378 @@
+// Saved games as players' browsers treat them: several tabs of one page,
+// storage that fills up, very long runs, links to other games, copies and
+// versions of the page. After every reload each typed line of each game
+// must be where it belongs: in its own game, replayed as the terminal plays it.
+
+import assert from 'node:assert/strict';
+import { cpSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, afterEach, before, describe, test } from 'node:test';
+
+import {
+  SITE_DIR,
+  VERSION,
+  expectSameAsTerminal,
+  launchChromium,
+  openContext,
+  playLines,
+  programHasEnded,
+  randomSession,
+  runTerminal,
+  sameOrigin,
+  savedRuns,
+  serveSite,
+  shownSeed,
+  temporaryFolder,
+  waitForQuestion,
+} from './support.mjs';
+
+let server;
+let browser;
+let opened = [];
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+afterEach(async () => {
+  for (const { context, problems } of opened) {
+    await context.close();
+    assert.deepEqual(problems, [], 'the page had problems');
+  }
+  opened = [];
+});
+
+async function openBrowserWindow(options = {}) {
+  const fixture = await openContext(browser, { allowed: sameOrigin(server.url), ...options });
+  opened.push(fixture);
+  return fixture;
+}
+
+// A new tab at this address, once it asks its first question.
+async function openTab(window, address = server.url) {
+  const page = await window.newPage();
+  await page.goto(address);
+  await waitForQuestion(page);
+  return page;
+}
+
+async function reload(page) {
+  await page.reload();
+  await waitForQuestion(page);
+}
+
+// The game on the tab is the game of this seed after exactly these lines.
+async function expectGame(page, seed, lines) {
+  assert.equal(await shownSeed(page), seed);
+  await expectSameAsTerminal(page, seed, lines);
+}
+
+describe('each tab its own game', () => {
+  test('two tabs at the plain address, reloaded, one finishing, then more tabs', async () => {
+    const window = await openBrowserWindow();
+    const first = await openTab(window);
+    const firstSeed = await shownSeed(first);
+    await playLines(first, ['n', 'i']);
+    const second = await openTab(window);
+    const secondSeed = await shownSeed(second);
+    assert.notEqual(secondSeed, firstSeed, "the second tab does not go on with the first's game");
+    await playLines(second, ['n', 'l']);
+
+    await reload(first);
+    await expectGame(first, firstSeed, ['n', 'i']);
+    await reload(second);
+    await expectGame(second, secondSeed, ['n', 'l']);
+
+    // The first finishes; its record goes, the second's stays.
+    await playLines(first, ['q', 'n']);
+    assert.equal(await programHasEnded(first), true);
+    assert.deepEqual(Object.values(await savedRuns(second)).map((run) => run.seed), [secondSeed]);
+    await reload(second);
+    await expectGame(second, secondSeed, ['n', 'l']);
+
+    // A third tab finds no game that no tab plays; once the second tab is
+    // closed, a fourth goes on with its game.
+    const third = await openTab(window);
+    assert.notEqual(await shownSeed(third), secondSeed);
+    await second.close();
+    const fourth = await openTab(window);
+    await expectGame(fourth, secondSeed, ['n', 'l']);
+  });
+
+  test('two tabs at two seeds keep their own games', async () => {
+    const window = await openBrowserWindow();
+    const first = await openTab(window, `${server.url}?seed=1`);
+    await playLines(first, ['n', 'i']);
+    const second = await openTab(window, `${server.url}?seed=2`);
+    assert.equal(await second.getByRole('dialog').isVisible(), false, "the first tab's game is not this tab's to replace");
+    await playLines(second, ['n']);
+    for (const [page, seed, lines] of [[first, 1, ['n', 'i']], [second, 2, ['n']]]) {
+      await reload(page);
+      await expectGame(page, seed, lines);
+    }
+  });
+
+  test('the page opened again later goes on with the newest game, and only a few are kept', async () => {
+    const window = await openBrowserWindow();
+    for (let game = 0; game < 5; game += 1) {
+      const page = await window.newPage();
+      await page.goto(`${server.url}?seed=${10 + game}`);
+      // From the second on, the game before waits for a tab: the link asks.
+      if (game > 0) await page.getByRole('button', { name: 'Play the linked game' }).click();
+      await waitForQuestion(page);
+      await playLines(page, ['n', 'i']);
+      await page.close();
+    }
+    const later = await openTab(window);
+    await expectGame(later, 14, ['n', 'i']);
+    const kept = Object.values(await savedRuns(later)).map((run) => run.seed).sort();
+    assert.ok(kept.length <= 4 && kept.includes(14), `kept ${kept}`);
+  });
+});
+
+describe('saving that degrades, never deletes', () => {
+  test('a 6 MiB paste is saved as what the game reads of it', async () => {
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${server.url}?seed=1`);
+    const huge = 'i' + 'x'.repeat(6 << 20);
+    await playLines(page, ['n']);
+    await page.getByLabel('Your answer').focus();
+    await page.evaluate((text) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', text);
+      document.activeElement.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, `${huge}\nl\n`);
+    await waitForQuestion(page);
+    const [run] = Object.values(await savedRuns(page));
+    assert.deepEqual(run.lines.map((line) => line.length), [1, 255, 1]);
+    await reload(page);
+    await expectGame(page, 1, ['n', huge, 'l']);
+    assert.equal(await page.locator('#notices').textContent(), '');
+  });
+
+  test('a full origin keeps the last record that fit, says so once, and saves again when it can', async () => {
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${server.url}?seed=1`);
+    await playLines(page, ['n']);
+    // Another key fills the origin to the brim.
+    await page.evaluate(() => {
+      let filler = '';
+      for (let chunk = 1 << 22; chunk >= 1; chunk >>= 1) {
+        try {
+          localStorage.setItem('filler', filler + 'x'.repeat(chunk));
+          filler += 'x'.repeat(chunk);
+        } catch {
+          // Too much: a smaller piece next.
+        }
+      }
+    });
+    await playLines(page, ['i', 'l']);
+    const notices = () => page.getByRole('status').locator('p').allTextContents();
+    assert.deepEqual(await notices(), [
+      "The browser's storage is full, so your latest moves are not being saved. " +
+        'Play on: the game is kept as it was at the last move that fit.',
+    ]);
+    await expectGame(page, 1, ['n', 'i', 'l']);
+    await reload(page);
+    await expectGame(page, 1, ['n']);
+
+    // Room again: the next line saves the whole game.
+    await page.evaluate(() => localStorage.removeItem('filler'));
+    await playLines(page, ['i']);
+    assert.deepEqual(await notices(), []);
+    await reload(page);
+    await expectGame(page, 1, ['n', 'i']);
+  });
+});
+
+describe('any length restores', () => {
+  test('a run of 150,000 typed lines comes back to its question, and play goes on', async () => {
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${server.url}?seed=9`);
+    // A run that never ends by itself: no "n", so no play-again is ever refused.
+    const lines = randomSession(9, 200_000).filter((line) => !/^n/i.test(line)).slice(0, 150_000);
+    await page.evaluate((lines) => {
+      const key = Object.keys(localStorage).find((name) => name.includes(':run:'));
+      const record = JSON.parse(localStorage.getItem(key));
+      localStorage.setItem(key, JSON.stringify({ ...record, lines }));
+    }, lines);
+    await page.reload();
+    await page.locator('#screen[aria-busy="false"]').waitFor({ timeout: 120_000 });
+    await expectGame(page, 9, lines);
+    const shown = await page.locator('#screen').evaluate((screen) => screen.textContent.split('\n').length);
+    assert.ok(shown < 3_000, `the screen keeps a bounded scrollback, not ${shown} lines`);
+    await playLines(page, ['i']);
+    await expectGame(page, 9, [...lines, 'i']);
+  });
+
+  test('a saved game the game cannot bring back gives a notice and a new game', async () => {
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${server.url}?seed=3`);
+    await playLines(page, ['n', 'i']);
+    // The game faults as soon as it replays anything.
+    await page.addInitScript(() => {
+      let factory;
+      Object.defineProperty(globalThis, 'createGrimdelve', {
+        configurable: true,
+        get: () => factory && (async (module) => {
+          const game = await factory(module);
+          const play = game._playGrimdelveInPage;
+          game._playGrimdelveInPage = (seed) => {
+            if (module.page && localStorage.length > 0 && seed === 3) {
+              throw new WebAssembly.RuntimeError('a planted fault');
+            }
+            return play(seed);
+          };
+          return game;
+        }),
+        set: (value) => {
+          factory = value;
+        },
+      });
+    });
+    await page.reload();
+    await page.getByText(/could not be brought back/).waitFor();
+    await waitForQuestion(page);
+    assert.notEqual(await shownSeed(page), 3);
+    assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+  });
+});
+
+describe('links and seeds', () => {
+  test('a link to another game asks first, and keeps the saved game either way', async () => {
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${server.url}?seed=1`);
+    await playLines(page, ['n', 'i']);
+
+    await page.goto(`${server.url}?seed=2`);
+    await page.getByRole('button', { name: 'Go on with my saved game' }).click();
+    await waitForQuestion(page);
+    await expectGame(page, 1, ['n', 'i']);
+    assert.equal(new URL(page.url()).searchParams.has('seed'), false);
+
+    await page.goto(`${server.url}?seed=2`);
+    await page.getByRole('button', { name: 'Play the linked game' }).click();
+    await waitForQuestion(page);
+    await expectGame(page, 2, []);
+    await reload(page);
+    await expectGame(page, 2, []);
+    // The game put aside is still there for a tab of its own.
+    const other = await openTab(window);
+    await expectGame(other, 1, ['n', 'i']);
+  });
+
+  test('the same seed as the saved game goes on with it without asking', async () => {
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${server.url}?seed=4`);
+    await playLines(page, ['n', 'i']);
+    await page.goto(`${server.url}?seed=4`);
+    await waitForQuestion(page);
+    await expectGame(page, 4, ['n', 'i']);
+  });
+
+  const SEEDS = [
+    { address: '?seed=1&seed=2', args: ['--seed', '1', '--seed', '2'], plays: 2 },
+    { address: '?seed=2&seed=x', args: ['--seed', '2', '--seed', 'x'], plays: null },
+    { address: `?seed=${'9'.repeat(5800)}`, args: ['--seed', '9'.repeat(5800)], plays: null },
+  ];
+  for (const c of SEEDS) {
+    test(`repeated and bad seeds read as the terminal reads them: ${c.address.slice(0, 20)}`, async () => {
+      const window = await openBrowserWindow();
+      const page = await openTab(window, `${server.url}${c.address}`);
+      const terminal = runTerminal(c.args, ['n']);
+      if (c.plays === null) {
+        assert.equal(terminal.status, 2, 'the terminal refuses');
+        const notice = await page.getByRole('status').textContent();
+        assert.match(notice, /is not a whole number from 0 to 4294967295/);
+        assert.ok(notice.length < 200, `a short notice, not ${notice.length} characters`);
+      } else {
+        assert.equal(terminal.status, 0);
+        assert.equal(await shownSeed(page), c.plays);
+        await playLines(page, ['n']);
+        await expectSameAsTerminal(page, c.plays, ['n']);
+      }
+    });
+  }
+});
+
+describe('records that know their game', () => {
+  // Planted before the page loads, under the key of the page's place.
+  async function plant(page, key, record) {
+    await page.addInitScript(([key, record]) => {
+      if (!sessionStorage.getItem('planted')) {
+        localStorage.setItem(key, record);
+        sessionStorage.setItem('planted', 'yes');
+      }
+    }, [key, JSON.stringify(record)]);
+  }
+
+  test('the single saved game of earlier pages is taken over', async () => {
+    const window = await openBrowserWindow();
+    const page = await window.newPage();
+    await plant(page, 'grimdelve.run', { format: 1, version: VERSION, seed: 3, lines: ['n', 'i'] });
+    await page.goto(server.url);
+    await waitForQuestion(page);
+    await expectGame(page, 3, ['n', 'i']);
+    assert.equal(await page.evaluate(() => localStorage.getItem('grimdelve.run')), null);
+    assert.deepEqual(Object.values(await savedRuns(page)).map((run) => run.lines), [['n', 'i']]);
+  });
+
+  const OTHERS = [
+    ['another version', { format: 2, version: '1.00', fingerprint: 'f', seed: 4, lines: ['n'], updated: 1 }],
+    ['the same version of another build', { format: 2, version: VERSION, fingerprint: 'another', seed: 4, lines: ['n'], updated: 1 }],
+  ];
+  for (const [name, record] of OTHERS) {
+    test(`a game saved by ${name} is kept for it, and the player told`, async () => {
+      const window = await openBrowserWindow();
+      const page = await window.newPage();
+      await plant(page, 'grimdelve:/:run:theirs', record);
+      await page.goto(server.url);
+      await waitForQuestion(page);
+      assert.match(await page.getByRole('status').textContent(), /kept for that version/);
+      assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+      await playLines(page, ['n', 'q', 'n']);
+      assert.deepEqual(JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve:/:run:theirs'))), record);
+    });
+  }
+
+  test('two versions served under two paths of one origin keep their games apart', async () => {
+    // The site twice, the second with another fingerprint, as two versions.
+    const folder = temporaryFolder();
+    try {
+      for (const [version, fingerprint] of [['v1', null], ['v2', 'another build']]) {
+        cpSync(SITE_DIR, path.join(folder.dir, version), { recursive: true });
+        if (fingerprint) {
+          const page = path.join(folder.dir, version, 'index.html');
+          writeFileSync(page, readFileSync(page, 'utf8').replace(
+            /(<meta name="grimdelve-game" content=")[^"]*/, `$1${fingerprint}`));
+        }
+      }
+      const versions = await serveSite(folder.dir);
+      try {
+        const window = await openContext(browser, { allowed: sameOrigin(versions.url) });
+        opened.push(window);
+        const first = await openTab(window, `${versions.url}v1/?seed=5`);
+        await playLines(first, ['n', 'i']);
+        const second = await openTab(window, `${versions.url}v2/?seed=6`);
+        await playLines(second, ['n', 'l']);
+        await first.close();
+        await second.close();
+        for (const [version, seed, lines] of [['v1', 5, ['n', 'i']], ['v2', 6, ['n', 'l']]]) {
+          const page = await openTab(window, `${versions.url}${version}/`);
+          await expectGame(page, seed, lines);
+          assert.equal(await page.locator('#notices').textContent(), '');
+        }
+      } finally {
+        await versions.close();
+      }
+    } finally {
+      folder.remove();
+    }
+  });
+});
