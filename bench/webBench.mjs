@@ -6,6 +6,7 @@ import { gzipSync } from 'node:zlib';
 
 import {
   SITE_DIR,
+  VERSION,
   launchChromium,
   randomSession,
   serveSite,
@@ -114,7 +115,7 @@ async function measureTimes(browser) {
   if (/I hope you enjoyed yourself!|I don't blame you for stopping\./.test(terminalGame(seed, lines))) {
     throw new Error('the restored run ends the program');
   }
-  const record = { format: 1, version: '2.00', seed, lines };
+  const record = { format: 1, version: VERSION, seed, lines };
 
   const times = { one: [], sameFiles: [], game: [], restore: [] };
   for (let round = 0; round < ROUNDS; round += 1) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/random.hpp"
-#include "console/scriptedConsole.hpp"
-#include "console/scriptedRandom.hpp"
 #include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "scripted/scriptedRandom.hpp"
 #include "support/fuzzInput.hpp"
 
 namespace {

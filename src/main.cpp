@@ -10,7 +10,7 @@
 #include "console/random.hpp"
 #include "console/terminalConsole.hpp"
 #include "game/mainLoop.hpp"
-#include "screens/welcome.hpp"
+#include "game/version.hpp"
 
 namespace {
 
@@ -44,19 +44,6 @@ constexpr option LONG_OPTIONS[] = {
 // no option, so that it is refused as a stray argument, and ":" lets a
 // missing seed be told apart from an unknown option.
 constexpr const char* SHORT_OPTIONS = "+:hV";
-
-// Decimal digits only: no sign, no blanks, no other base, so that a seed
-// written down in a report means one thing everywhere.
-std::optional<std::uint32_t> parseSeed(std::string_view text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value > UINT32_MAX) return std::nullopt;
-  return static_cast<std::uint32_t>(value);
-}
 
 int refuse(const std::string& problem) {
   std::fprintf(stderr, "grimdelve: %s\nTry 'grimdelve --help'.\n", problem.c_str());

@@ -7,9 +7,9 @@
 #include <iostream>
 #include <sstream>
 
-#include "console/scriptedRandom.hpp"
 #include "console/terminalConsole.hpp"
 #include "game/mainLoop.hpp"
+#include "scripted/scriptedRandom.hpp"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The game itself is game.js and game.wasm, the same C++ as the terminal's;
 // it calls the hooks of consoleFor() to write, clear and read a typed line.
 
-const RECORD_KEY = 'grimdelve.run';
-const SOUND_KEY = 'grimdelve.sound';
+const RECORD_KEY = storageKey('run');
+const SOUND_KEY = storageKey('sound');
 // Bumped whenever a saved run could not be replayed as it is read now.
 const RECORD_FORMAT = 1;
 const SEED_COUNT = 2 ** 32;
@@ -39,9 +39,14 @@ const state = {
 };
 
 // A run is one start of the program: its seed and every line typed, which
-// together replay it exactly. Lines queue until the game asks for them.
+// together replay it exactly. lines[next] is the line the game reads next.
 function newRun() {
-  return { seed: null, lines: [], queue: [], wake: null, restoring: false, over: false };
+  return { seed: null, lines: [], next: 0, wake: null, restoring: false, over: false };
+}
+
+// The name under which the page keeps one thing in the browser's storage.
+function storageKey(name) {
+  return `grimdelve.${name}`;
 }
 
 // ---- The screen
@@ -138,50 +143,54 @@ function setWaiting(waiting) {
 
 // ---- The game's console
 
-const encoder = new TextEncoder();
-
-// What the game's instance calls; a run that has been replaced by a new one
-// is never woken again and shows nothing.
+// The one object of hooks that the game's instance calls (as Module.page):
+// to write, to clear, for the next typed line and at its end. A run that
+// has been replaced by a new one shows nothing and is never woken again.
 function consoleFor(run) {
   const current = () => state.run === run;
   return {
     showText: (text) => current() && showText(run, text),
     clearScreen: () => current() && clearScreen(),
-    hasTypedLine: () => run.queue.length > 0,
-    takeTypedLine: () => {
-      const line = run.queue.shift();
-      if (current()) echo(line);
-      return encoder.encode(line);
-    },
-    whenTypedLine: (wake) => {
-      run.restoring = false;
-      run.wake = wake;
-      if (current()) setWaiting(true);
-    },
+    nextLine: () => nextLine(run),
     programEnded: () => current() && endProgram(run),
   };
 }
 
-// Queues typed lines and wakes the game if it is waiting for one.
+// The line the game reads next: at once when one is waiting (typed ahead,
+// pasted or restored), otherwise once the player sends one.
+function nextLine(run) {
+  if (run.next < run.lines.length) return Promise.resolve(takeLine(run));
+  run.restoring = false;
+  if (state.run === run) setWaiting(true);
+  return new Promise((resolve) => {
+    run.wake = () => resolve(takeLine(run));
+  });
+}
+
+// The typed line right after its question, as a terminal shows it.
+function takeLine(run) {
+  const line = run.lines[run.next];
+  run.next += 1;
+  if (state.run === run) echo(line);
+  return line;
+}
+
+// Adds typed lines to the run and wakes the game if it is waiting for one.
 function sendLines(lines) {
   const run = state.run;
   if (!run || run.over) return;
   for (const line of lines) {
     run.lines.push(line);
-    run.queue.push(line);
     if (line !== '') state.recall.lines.push(line);
   }
   state.recall.index = state.recall.lines.length;
   saveRun(run);
-  resume(run);
-}
-
-function resume(run) {
-  if (!run.wake || run.queue.length === 0) return;
-  const wake = run.wake;
-  run.wake = null;
-  setWaiting(false);
-  wake();
+  if (run.wake) {
+    const wake = run.wake;
+    run.wake = null;
+    setWaiting(false);
+    wake();
+  }
 }
 
 function endProgram(run) {
@@ -211,7 +220,7 @@ async function playRun(pick) {
 
   let game;
   try {
-    game = await globalThis.createGrimdelve(consoleFor(run));
+    game = await globalThis.createGrimdelve({ page: consoleFor(run) });
   } catch {
     notice('The game could not be loaded. Reload the page to try again.');
     return;
@@ -219,14 +228,13 @@ async function playRun(pick) {
   if (state.run !== run) return;
   state.version ??= game.UTF8ToString(game._grimdelveVersion());
 
-  const { seed, lines } = pick(state.version);
+  const { seed, lines } = pick(state.version, (text) => seedOf(game, text));
   run.seed = seed;
   // Lines typed while the game was loading follow the replayed ones.
   run.lines = lines.concat(run.lines);
-  run.queue = lines.concat(run.queue);
   run.restoring = lines.length > 0;
   // Up brings back the lines of a restored run as well.
-  state.recall.lines.push(...lines.filter((line) => line !== ''));
+  for (const line of lines) if (line !== '') state.recall.lines.push(line);
   state.recall.index = state.recall.lines.length;
   saveRun(run);
   game._playGrimdelveInPage(seed);
@@ -250,20 +258,31 @@ function randomSeed() {
   return crypto.getRandomValues(new Uint32Array(1))[0];
 }
 
-// The seed of ?seed=N, read as the terminal's --seed reads it: decimal digits
-// only, 0 to 4294967295. Null when there is none or it is not a seed.
-function seedFromAddress() {
+// The seed a text names, by the game's own rule for --seed; null for none.
+function seedOf(game, text) {
+  const bytes = game.allocateUTF8(text);
+  try {
+    const seed = game._grimdelveSeed(bytes);
+    return seed < 0 ? null : seed;
+  } finally {
+    game._free(bytes);
+  }
+}
+
+// The seed of ?seed=N. Null when there is none or it is not a seed.
+function seedFromAddress(seedOfText) {
   const text = new URLSearchParams(location.search).get('seed');
   if (text === null) return null;
-  if (/^[0-9]{1,10}$/.test(text) && Number(text) < SEED_COUNT) return Number(text);
+  const seed = seedOfText(text);
+  if (seed !== null) return seed;
   notice(`The seed in the address, "${text}", is not a whole number from 0 to 4294967295, ` +
     'so this game has a seed of its own.');
   return null;
 }
 
 // A saved run goes on unless the address asks for another seed.
-function pickFirstRun(version) {
-  const wanted = seedFromAddress();
+function pickFirstRun(version, seedOfText) {
+  const wanted = seedFromAddress(seedOfText);
   const saved = readSavedRun(version);
   if (saved && (wanted === null || wanted === saved.seed)) return saved;
   return { seed: wanted ?? randomSeed(), lines: [] };

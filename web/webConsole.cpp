@@ -2,38 +2,20 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstddef>
+#include <cstdlib>
 
-// The page's side of the console, in the page's module (Module is the object
-// the page handed to the game's instance). The JavaScript here is plain
-// functions: the formatter would split an arrow.
+// The page's side of the console: the hooks of the one object, Module.page,
+// that the page hands the game's instance (consoleFor in grimdelve.js).
 
 EM_JS(void, showOnPage, (const char* text, std::size_t length),
-      { Module.showText(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
+      { Module.page.showText(UTF8ToString(text, length)); });
 
-EM_JS(void, clearPage, (), { Module.clearScreen(); });
+EM_JS(void, clearPage, (), { Module.page.clearScreen(); });
 
-// The byte length of the next typed line, in UTF-8. When none is waiting the
-// game is suspended until the player sends one; a line already queued (a
-// paste, a restored run) is taken at once, and then nothing is suspended.
-// Either way the call goes through handleSleep, which also ends the rewind
-// when the game resumes here.
-EM_JS(int, waitForTypedLine, (), {
-  function take() {
-    Module.typedBytes = Module.takeTypedLine();
-    return Module.typedBytes.length;
-  }
-  return Asyncify.handleSleep(function(wakeUp) {
-    if (Module.hasTypedLine()) {
-      wakeUp(take());
-    } else {
-      Module.whenTypedLine(function() { wakeUp(take()); });
-    }
-  });
-});
-
-// Copies the line that waitForTypedLine measured.
-EM_JS(void, copyTypedLine, (char* destination), { HEAPU8.set(Module.typedBytes, destination); });
+// The next line the player sends, in UTF-8 on the game's heap, for the
+// caller to free. The game is suspended here (Asyncify) until the page has
+// one; a line already waiting (a paste, a restored run) comes at once.
+EM_ASYNC_JS(char*, nextTypedLine, (), { return allocateUTF8(await Module.page.nextLine()); });
 
 WebConsole::~WebConsole() { flush(); }
 
@@ -56,7 +38,8 @@ void WebConsole::flush() {
 
 std::string_view WebConsole::readLine() {
   flush();
-  line_.resize(static_cast<std::size_t>(waitForTypedLine()));
-  copyTypedLine(line_.data());
+  char* typed = nextTypedLine();
+  line_.assign(typed);
+  std::free(typed);
   return typedText(line_);
 }

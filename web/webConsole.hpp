@@ -27,5 +27,5 @@ class WebConsole final : public LineConsole {
 
   // Output collects here and goes to the page in one piece before every read.
   std::string output_;
-  std::string line_;
+  std::string line_;  // the last line read, its room kept from line to line
 };

@@ -5,11 +5,11 @@
 
 #include "console/random.hpp"
 #include "game/mainLoop.hpp"
-#include "screens/welcome.hpp"
+#include "game/version.hpp"
 #include "webConsole.hpp"
 
 // Tells the page that the program has said its farewell.
-EM_JS(void, programEnded, (), { Module.programEnded(); });
+EM_JS(void, programEnded, (), { Module.page.programEnded(); });
 
 extern "C" {
 
@@ -28,5 +28,12 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
 EMSCRIPTEN_KEEPALIVE const char* grimdelveVersion() {
   static const std::string version(VERSION_NUMBER);
   return version.c_str();
+}
+
+// The seed that a text of the page's address names, by the rule of the
+// command line's --seed; -1 when it names none.
+EMSCRIPTEN_KEEPALIVE double grimdelveSeed(const char* text) {
+  const std::optional<std::uint32_t> seed = parseSeed(text);
+  return seed ? static_cast<double>(*seed) : -1.0;
 }
 }

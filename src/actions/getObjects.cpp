@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "actions/askYesNo.hpp"
+#include "console/ask.hpp"
 
 namespace {
 

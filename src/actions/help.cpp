@@ -2,14 +2,18 @@
 
 #include <string_view>
 
+#include "game/commands.hpp"
+
 namespace {
 
-// Each command's first letter is the one that gives it.
-constexpr std::string_view HELP_LINES[] = {
-    "Commands:",
-    "",
-    "Up  Down  North  South  East  West  Look",
-    "Toss  Inventory  Repair  Get  Quit  Help",
+constexpr std::string_view COMMANDS_HEADER[] = {"Commands:", ""};
+
+// The letters of the commands listed on each line, in the order shown; each
+// is listed by its help word, two blanks apart.
+constexpr std::string_view COMMAND_LINES[] = {"UDNSEWL", "TIRGQH"};
+constexpr std::string_view WORD_GAP = "  ";
+
+constexpr std::string_view ADVICE[] = {
     "",
     "Advice",
     "",
@@ -31,7 +35,15 @@ constexpr std::string_view HELP_LINES[] = {
 }  // namespace
 
 void showHelp(Console& console) {
-  writeLines(console, HELP_LINES);
+  writeLines(console, COMMANDS_HEADER);
+  for (const std::string_view letters : COMMAND_LINES) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      if (i > 0) console.write(WORD_GAP);
+      console.write(findCommand(letters[i])->helpWord);
+    }
+    console.endLine();
+  }
+  writeLines(console, ADVICE);
   // Whatever is typed before Enter is ignored; the next prompt then starts
   // at the top of an empty screen, with no room shown again.
   console.skipLine();

@@ -42,8 +42,8 @@ bool noObjectElsewhere(const ObjectLocations& locations, RoomId playerRoom) {
 }  // namespace
 
 void look(Console& console, Random& random, const ObjectNames& names,
-          const ObjectLocations& locations, RoomId playerRoom, RoomId dragonRoom, bool dragonKilled,
-          const ExitMap& exits) {
+          const ObjectLocations& locations, RoomId playerRoom, RoomId dragonRoom,
+          DragonKilled dragonKilled, const ExitMap& exits) {
   console.endLine();
   showObjectsHere(console, names, locations, playerRoom);
   if (isCarried(locations, OBJ_ORB)) {
@@ -56,7 +56,7 @@ void look(Console& console, Random& random, const ObjectNames& names,
 
 void showOrbVision(Console& console, Random& random, const ObjectNames& names,
                    const ObjectLocations& locations, RoomId playerRoom, RoomId dragonRoom,
-                   bool dragonKilled, const ExitMap& exits) {
+                   DragonKilled dragonKilled, const ExitMap& exits) {
   const bool nothingElsewhere = noObjectElsewhere(locations, playerRoom);
   if (dragonKilled && nothingElsewhere) {
     showExitVision(console, random, exits, playerRoom);  // the only vision left: no draw to choose

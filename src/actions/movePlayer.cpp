@@ -28,7 +28,7 @@ constexpr std::string_view BURNING_SANDS[] = {
 
 void movePlayer(Console& console, char directionLetter, const ExitMap& exits,
                 const ObjectNames& names, const ObjectLocations& locations, RoomId dragonRoom,
-                bool dragonKilled, RoomId& playerRoom, bool& playerDead) {
+                DragonKilled dragonKilled, RoomId& playerRoom, PlayerDead& playerDead) {
   console.endLine();
   const auto direction = static_cast<Direction>(DIRECTION_LETTERS.find(directionLetter) + 1);
   const std::int16_t exit = exits.at(playerRoom, direction);

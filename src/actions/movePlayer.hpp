@@ -9,4 +9,4 @@
 // Changes only playerRoom and playerDead.
 void movePlayer(Console& console, char directionLetter, const ExitMap& exits,
                 const ObjectNames& names, const ObjectLocations& locations, RoomId dragonRoom,
-                bool dragonKilled, RoomId& playerRoom, bool& playerDead);
+                DragonKilled dragonKilled, RoomId& playerRoom, PlayerDead& playerDead);

@@ -24,7 +24,7 @@ constexpr std::string_view GLUE_ACCIDENT[] = {
 }  // namespace
 
 void repairScepter(Console& console, ObjectNames& names, ObjectLocations& locations,
-                   bool& playerDead) {
+                   PlayerDead& playerDead) {
   console.endLine();
   // The glue is looked for first, so a second repair, which finds it gone,
   // is told there is no glue rather than glued to the floor.

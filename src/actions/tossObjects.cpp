@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "actions/askYesNo.hpp"
 #include "actions/getObjects.hpp"
+#include "console/ask.hpp"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
+#include <string_view>
 
 // Where every chance in the game comes from: uniform reals in [0,1).
 class Random {
@@ -25,6 +27,12 @@ class MersenneRandom final : public Random {
  private:
   std::mt19937 generator_;
 };
+
+// The seed that a text names, as the command line and the page's address
+// give it: decimal digits only, 0 to 4294967295, no sign, no blanks, no other
+// base, so that a seed written down in a report means one thing everywhere.
+// Nothing for any other text.
+std::optional<std::uint32_t> parseSeed(std::string_view text);
 
 // A seed from the high-resolution clock, so runs started within the same
 // second still differ.

@@ -1,21 +1,20 @@
 #include "dragon/attackDragon.hpp"
 
 #include <algorithm>
-#include <span>
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "console/ask.hpp"
 
-using Passage = std::span<const std::string_view>;
+namespace {
 
 constexpr std::string_view MENU_HEADER = "You may attack the dragon with one of the following:";
 constexpr std::string_view OPTION_SEPARATOR = "...";
 constexpr int OPTION_NUMBER_WIDTH = 3;
 constexpr std::string_view WHICH_WEAPON = "Enter the number of the weapon you want to use: ";
-constexpr std::string_view NOT_LISTED = "You only have the listed weapons!";
-constexpr std::string_view NOT_LISTED_HINT =
-    "You must enter the number of the weapon that you want to attack the dragon with!";
+constexpr Complaint NOT_LISTED = {
+    "You only have the listed weapons!", BellPlace::BEFORE_TEXT,
+    "You must enter the number of the weapon that you want to attack the dragon with!"};
 
 constexpr std::string_view BARE_HANDS = "your bare hands.";
 constexpr std::size_t MAX_LABEL_LENGTH = 20;
@@ -102,26 +101,26 @@ void writeMenu(Console& console, const std::vector<WeaponOption>& menu) {
 const WeaponOption& chooseWeapon(Console& console, const std::vector<WeaponOption>& menu) {
   // With nothing in hand there is nothing to choose.
   if (menu.size() == 1) return menu.front();
-  for (;;) {
-    writeMenu(console, menu);
-    console.write(WHICH_WEAPON);
-    const std::optional<std::int16_t> number = console.readNumber();
-    if (number && *number >= 1 && *number <= static_cast<int>(menu.size())) {
-      return menu[static_cast<std::size_t>(*number - 1)];
-    }
-    console.writeChar(BELL);
-    console.write(NOT_LISTED);
-    console.endLine();
-    console.write(NOT_LISTED_HINT);
-    console.endLine();
-  }
+  const std::optional<std::int16_t> number = askUntilTaken(
+      console,
+      [&] {
+        // The whole menu comes again with every asking.
+        writeMenu(console, menu);
+        console.write(WHICH_WEAPON);
+      },
+      [&] { return console.readNumber(); },
+      [&](const std::optional<std::int16_t>& n) {
+        const bool listed = n && *n >= 1 && *n <= static_cast<int>(menu.size());
+        return listed ? nullptr : &NOT_LISTED;
+      });
+  return menu[static_cast<std::size_t>(*number - 1)];
 }
 
 }  // namespace
 
 void attackDragon(Console& console, const ObjectNames& names, const ObjectLocations& locations,
-                  bool holdsScepterOfWar, std::int16_t& dragonAnger, bool& dragonKilled,
-                  bool& playerDead) {
+                  bool holdsScepterOfWar, std::int16_t& dragonAnger, DragonKilled& dragonKilled,
+                  PlayerDead& playerDead) {
   const std::vector<WeaponOption> menu = buildWeaponMenu(names, locations);
   const WeaponOption& weapon = chooseWeapon(console, menu);
   console.write(ATTACK_WITH);

@@ -6,8 +6,6 @@
 #include "console/console.hpp"
 #include "game/gameState.hpp"
 
-inline constexpr int MAX_WEAPON_OPTIONS = 11;
-
 // One line of the weapon menu.
 struct WeaponOption {
   std::string label;          // "your bare hands." or "the " + name + "."
@@ -16,5 +14,5 @@ struct WeaponOption {
 
 // Offers the weapons at hand and strikes with the one chosen.
 void attackDragon(Console& console, const ObjectNames& names, const ObjectLocations& locations,
-                  bool holdsScepterOfWar, std::int16_t& dragonAnger, bool& dragonKilled,
-                  bool& playerDead);
+                  bool holdsScepterOfWar, std::int16_t& dragonAnger, DragonKilled& dragonKilled,
+                  PlayerDead& playerDead);

@@ -130,7 +130,7 @@ const Attack& chooseAttack(double draw, const AttackOdds& odds) {
 }
 
 void attack(Console& console, Random& random, const ObjectLocations& locations,
-            std::int16_t& dragonAnger, bool& playerDead) {
+            std::int16_t& dragonAnger, PlayerDead& playerDead) {
   const AttackOdds& odds = dragonAnger > FURY_ANGER_LIMIT ? FURIOUS_ODDS : ANGRY_ODDS;
   const Attack& chosen = chooseAttack(random.next(), odds);
   console.write(chosen.announcement);
@@ -153,7 +153,7 @@ void attack(Console& console, Random& random, const ObjectLocations& locations,
 }  // namespace
 
 void dragonAssault(Console& console, Random& random, const ObjectLocations& locations,
-                   std::int16_t& dragonAnger, bool& playerDead) {
+                   std::int16_t& dragonAnger, PlayerDead& playerDead) {
   if (dragonAnger > BERSERK_ANGER_LIMIT) {
     // Nothing the player carries helps now, and there is nothing to draw.
     writeLines(console, BERSERK);

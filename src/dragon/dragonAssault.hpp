@@ -11,4 +11,4 @@ inline constexpr std::int16_t BERSERK_ANGER_LIMIT = 266;
 // The dragon's answer to one exchange: a warning, fire, a squeeze or the club,
 // or a berserk fury, as its anger decides.
 void dragonAssault(Console& console, Random& random, const ObjectLocations& locations,
-                   std::int16_t& dragonAnger, bool& playerDead);
+                   std::int16_t& dragonAnger, PlayerDead& playerDead);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "actions/movePlayer.hpp"
+#include "console/ask.hpp"
 #include "dragon/attackDragon.hpp"
 #include "dragon/dragonAssault.hpp"
 #include "dragon/escapeRoute.hpp"
@@ -11,7 +12,9 @@ namespace {
 
 constexpr std::string_view CANT_SEE_YOU = "The dragon can't see you.";
 constexpr std::string_view WHAT_NOW = "Do you want to (A)ttack, (R)un, or (I)gnore the dragon? ";
-constexpr std::string_view NOT_A_CHOICE = "Enter A for attack, R for run, or I for ignore please!";
+constexpr std::string_view CHOICES = "ARI";
+constexpr Complaint NOT_A_CHOICE = {"Enter A for attack, R for run, or I for ignore please!",
+                                    BellPlace::BEFORE_TEXT};
 
 constexpr std::string_view RUN_UNSEEN = "You walk right past the dragon without him noticing you.";
 constexpr std::string_view RUN_FAST =
@@ -51,23 +54,12 @@ constexpr int FIRST_IRRITATING_IGNORE = 7;
 constexpr int ANNOYING_IGNORE_ANGER = 1;
 constexpr int IRRITATING_IGNORE_ANGER = 4;
 
-char askChoice(Console& console) {
-  for (;;) {
-    console.write(WHAT_NOW);
-    const char choice = upperCase(console.readChar());
-    if (choice == 'A' || choice == 'R' || choice == 'I') return choice;
-    console.writeChar(BELL);
-    console.write(NOT_A_CHOICE);
-    console.endLine();
-  }
-}
-
 }  // namespace
 
 void dragonEncounter(Console& console, Random& random, const ExitMap& exits,
                      const ObjectNames& names, const ObjectLocations& locations, RoomId dragonRoom,
-                     RoomId& playerRoom, std::int16_t& dragonAnger, bool& dragonKilled,
-                     bool& playerDead) {
+                     RoomId& playerRoom, std::int16_t& dragonAnger, DragonKilled& dragonKilled,
+                     PlayerDead& playerDead) {
   const bool scepterOfWar = holdsScepterOfWar(locations);
   const bool unseen = isCarried(locations, OBJ_CAPE);
   const bool fast = isCarried(locations, OBJ_SHOES);
@@ -82,7 +74,7 @@ void dragonEncounter(Console& console, Random& random, const ExitMap& exits,
   // Each exchange is one valid choice and, unless that ended it, the
   // dragon's answer.
   do {
-    switch (askChoice(console)) {
+    switch (askForLetter(console, WHAT_NOW, CHOICES, NOT_A_CHOICE)) {
       case 'R': {
         // The way is asked even when the dragon is about to bar it.
         const char letter = chooseEscapeDirection(console, exits, playerRoom);

@@ -8,5 +8,5 @@
 // the dragon's answer, until someone gets away or dies.
 void dragonEncounter(Console& console, Random& random, const ExitMap& exits,
                      const ObjectNames& names, const ObjectLocations& locations, RoomId dragonRoom,
-                     RoomId& playerRoom, std::int16_t& dragonAnger, bool& dragonKilled,
-                     bool& playerDead);
+                     RoomId& playerRoom, std::int16_t& dragonAnger, DragonKilled& dragonKilled,
+                     PlayerDead& playerDead);

@@ -1,23 +1,15 @@
 #include "dragon/dragonWander.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string_view>
+
+#include "world/roomRules.hpp"
 
 namespace {
 
 constexpr std::string_view WANDERED_IN =
     "The dragon has just wandered into the place where you are!";
-
-// Rooms the dragon never enters: the kingdom and the cave's doorstep, the
-// black hole it set as a trap, and the corridor too narrow for it.
-constexpr std::array<RoomId, 4> DRAGON_BARRED_ROOMS = {
-    HOME_ROOM,
-    START_ROOM,
-    BLACK_HOLE_ROOM,
-    SAFE_CORRIDOR_ROOM,
-};
 
 // The room it stands in, then at most one room per direction.
 constexpr int MAX_CANDIDATES = 1 + DIRECTION_COUNT;
@@ -25,11 +17,6 @@ constexpr int MAX_CANDIDATES = 1 + DIRECTION_COUNT;
 // The hoard's treasures; each one missing weighs its number minus 12.
 constexpr std::array<ObjectId, 3> TREASURES = {OBJ_COINS, OBJ_RUBY, OBJ_ORB};
 constexpr ObjectId TREASURE_WEIGHT_BASE = OBJ_COINS - 1;
-
-bool isBarred(RoomId room) {
-  return std::find(DRAGON_BARRED_ROOMS.begin(), DRAGON_BARRED_ROOMS.end(), room) !=
-         DRAGON_BARRED_ROOMS.end();
-}
 
 }  // namespace
 
@@ -44,7 +31,7 @@ void dragonWander(Console& console, Random& random, const ExitMap& exits,
   for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
     // The dragon swims: a lake crossing is simply the room it names.
     const auto room = static_cast<RoomId>(std::abs(exits.at(dragonRoom, d)));
-    if (room != NO_EXIT && !isBarred(room)) candidates[count++] = room;
+    if (room != NO_EXIT && !isOneOf(room, DRAGON_BARRED_ROOMS)) candidates[count++] = room;
   }
   dragonRoom = candidates[randomIndex(random, count)];
 

@@ -2,29 +2,35 @@
 
 #include <string_view>
 
+#include "console/ask.hpp"
 #include "world/roomPresentation.hpp"
 
 namespace {
 
 constexpr std::string_view WHICH_WAY = "Which way do you want to go? ";
-constexpr std::string_view NOT_A_DIRECTION = "Enter a letter indicating a direction please!";
-constexpr std::string_view NO_WAY_THERE = "You can't go that way!  Try again.";
+constexpr Complaint NOT_A_DIRECTION = {"Enter a letter indicating a direction please!",
+                                       BellPlace::BEFORE_TEXT};
+constexpr Complaint NO_WAY_THERE = {"You can't go that way!  Try again.", BellPlace::BEFORE_TEXT};
 
 }  // namespace
 
 char chooseEscapeDirection(Console& console, const ExitMap& exits, RoomId playerRoom) {
-  for (;;) {
-    showExits(console, exits, playerRoom);
-    console.write(WHICH_WAY);
-    const char letter = upperCase(console.readChar());
-    const auto position = DIRECTION_LETTERS.find(letter);
-    // A lake crossing is a way out like any other; whether the player gets
-    // across is for the move to decide.
-    const bool hasExit = position != std::string_view::npos &&
-                         exits.at(playerRoom, static_cast<Direction>(position + 1)) != NO_EXIT;
-    if (hasExit) return letter;
-    console.writeChar(BELL);
-    console.write(position == std::string_view::npos ? NOT_A_DIRECTION : NO_WAY_THERE);
-    console.endLine();
-  }
+  return askUntilTaken(
+      console,
+      [&] {
+        // The ways out are shown again before every asking.
+        showExits(console, exits, playerRoom);
+        console.write(WHICH_WAY);
+      },
+      [&] { return upperCase(console.readChar()); },
+      [&](char letter) -> const Complaint* {
+        const auto position = DIRECTION_LETTERS.find(letter);
+        if (position == std::string_view::npos) return &NOT_A_DIRECTION;
+        // A lake crossing is a way out like any other; whether the player
+        // gets across is for the move to decide.
+        if (exits.at(playerRoom, static_cast<Direction>(position + 1)) == NO_EXIT) {
+          return &NO_WAY_THERE;
+        }
+        return nullptr;
+      });
 }

@@ -79,6 +79,29 @@ struct PerObject {
 using ObjectNames = PerObject<std::string>;  // each at most 15 characters
 using ObjectLocations = PerObject<ObjectLocation>;
 
+// A yes-or-no field of the game state with a type of its own, so that two of
+// them cannot trade places in a call: an operation that takes the player's
+// death does not compile with the dragon's in its place, nor with a bare
+// bool. It reads as a bool and is set from one.
+template <typename Meaning>
+class Flag {
+ public:
+  constexpr Flag() = default;
+  constexpr explicit Flag(bool set) : set_(set) {}
+  constexpr Flag& operator=(bool set) {
+    set_ = set;
+    return *this;
+  }
+  constexpr operator bool() const { return set_; }  // NOLINT(google-explicit-constructor)
+
+ private:
+  bool set_ = false;
+};
+
+using QuitRequested = Flag<struct QuitRequestedMeaning>;
+using DragonKilled = Flag<struct DragonKilledMeaning>;
+using PlayerDead = Flag<struct PlayerDeadMeaning>;
+
 struct GameState {
   RoomId dragonRoom = 0;  // never HOME, START, BLACK_HOLE or SAFE_CORRIDOR; kept once dead
   RoomId playerRoom = 0;  // where the player stands
@@ -88,9 +111,9 @@ struct GameState {
   ObjectNames objectNames;  // what each object is called now (a repair renames object 8)
   ExitMap exits;            // this game's map; laid by setUpWorld, never changed
   ObjectLocations objectLocation;  // where each object is
-  bool quitRequested = false;      // the player chose QUIT in this game
-  bool dragonKilled = false;       // the dragon is dead; the player still has to get home
-  bool playerDead = false;         // the player is dead
+  QuitRequested quitRequested;     // the player chose QUIT in this game
+  DragonKilled dragonKilled;       // the dragon is dead; the player still has to get home
+  PlayerDead playerDead;           // the player is dead
 };
 
 inline bool isCarried(const ObjectLocations& locations, ObjectId id) {

@@ -9,8 +9,10 @@
 #include "actions/movePlayer.hpp"
 #include "actions/repairScepter.hpp"
 #include "actions/tossObjects.hpp"
+#include "console/ask.hpp"
 #include "dragon/dragonEncounter.hpp"
 #include "dragon/dragonWander.hpp"
+#include "game/commands.hpp"
 #include "game/gameState.hpp"
 #include "game/readCommand.hpp"
 #include "screens/homecomingEnding.hpp"
@@ -31,7 +33,7 @@ constexpr std::string_view NO_FUNERAL = "No one is left in the land to have a fu
 constexpr std::string_view ASK_REVIVE = "Would you like to be revived? ";
 constexpr std::string_view ASK_QUITTER = "Do want to attempt the difficult task again, Quitter? ";
 constexpr std::string_view ASK_AGAIN = "Would you like to play again? ";
-constexpr std::string_view YES_OR_NO = "Answer the question yes or no!";
+constexpr Complaint YES_OR_NO = {"Answer the question yes or no!", BellPlace::AFTER_TEXT};
 
 constexpr std::string_view AGAIN_AFTER_DEFEAT =
     "Some people never learn to stay out of dragon lairs.";
@@ -106,10 +108,10 @@ void playTurn(Console& console, Random& random, GameState& s, GameObserver* obse
     notify(observer, s);
   }
 
-  // HELP costs no time; every other command, even a walk into a wall, lets
+  // Every command but HELP costs time, even a walk into a wall, and lets
   // the dragon take its step.
-  if (!s.playerDead && !s.dragonKilled && !s.quitRequested && s.commandLetter != 'H' &&
-      s.playerRoom != HOME_ROOM) {
+  if (!s.playerDead && !s.dragonKilled && !s.quitRequested &&
+      findCommand(s.commandLetter)->costsTime && s.playerRoom != HOME_ROOM) {
     dragonWander(console, random, s.exits, s.objectLocation, s.playerRoom, s.dragonRoom,
                  s.dragonAnger);
     notify(observer, s);
@@ -134,14 +136,7 @@ void writeClosingText(Console& console, const GameState& s) {
 void askToPlayAgain(Console& console, GameState& s) {
   const std::string_view question =
       s.playerDead ? ASK_REVIVE : (s.quitRequested ? ASK_QUITTER : ASK_AGAIN);
-  for (;;) {
-    console.write(question);
-    s.commandLetter = upperCase(console.readChar());
-    if (s.commandLetter == 'Y' || s.commandLetter == 'N') return;
-    console.write(YES_OR_NO);
-    console.writeChar(BELL);
-    console.endLine();
-  }
+  s.commandLetter = askYesNo(console, question, YES_OR_NO) ? 'Y' : 'N';
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ bool carriesAny(const ObjectLocations& locations, std::initializer_list<ObjectId
 // The first rule that matches decides, so the order is the ranking: the
 // crown outranks everything, the Orb everything but the crown, and an
 // object that a matching rule does not ask about changes nothing.
-Ending chooseEnding(const ObjectLocations& locations, bool scepterOfWar, bool dragonKilled) {
+Ending chooseEnding(const ObjectLocations& locations, bool scepterOfWar,
+                    DragonKilled dragonKilled) {
   using enum Ending;
   const auto carries = [&](ObjectId id) { return isCarried(locations, id); };
 
@@ -47,7 +48,8 @@ Ending chooseEnding(const ObjectLocations& locations, bool scepterOfWar, bool dr
 
 }  // namespace
 
-void showHomecomingEnding(Console& console, const ObjectLocations& locations, bool dragonKilled) {
+void showHomecomingEnding(Console& console, const ObjectLocations& locations,
+                          DragonKilled dragonKilled) {
   const bool scepterOfWar = holdsScepterOfWar(locations);
   const EndingText& text = endingText(chooseEnding(locations, scepterOfWar, dragonKilled));
 

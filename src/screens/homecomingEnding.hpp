@@ -5,4 +5,5 @@
 
 // What became of a player who walked home, from what they carry and whether
 // the dragon is dead.
-void showHomecomingEnding(Console& console, const ObjectLocations& locations, bool dragonKilled);
+void showHomecomingEnding(Console& console, const ObjectLocations& locations,
+                          DragonKilled dragonKilled);

@@ -1,8 +1,11 @@
 #include "screens/welcome.hpp"
 
+#include "game/version.hpp"
+
 namespace {
 
 constexpr std::string_view TITLE = "Welcome to GRIMDELVE ";
+constexpr std::string_view VERSION_WORD = "version ";
 
 // The notice's first line is written in pieces so that it always carries the
 // same version as the title and the same copyright as --version.
@@ -57,11 +60,13 @@ constexpr std::string_view BEGIN_QUEST = "Press <RETURN> to begin your quest.";
 void showWelcome(Console& console) {
   console.clearScreen();
   console.write(TITLE);
-  console.write(VERSION_TEXT);
+  console.write(VERSION_WORD);
+  console.write(VERSION_NUMBER);
   console.endLine();
 
   console.write(NOTICE_NAME);
-  console.write(VERSION_TEXT);
+  console.write(VERSION_WORD);
+  console.write(VERSION_NUMBER);
   console.write(NOTICE_GAP);
   console.write(COPYRIGHT);
   console.endLine();

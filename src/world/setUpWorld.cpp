@@ -1,24 +1,13 @@
 #include "world/setUpWorld.hpp"
 
-#include <algorithm>
-#include <initializer_list>
-
 #include "world/exitMap.hpp"
 #include "world/objects.hpp"
+#include "world/roomRules.hpp"
 
 namespace {
 
-bool isOneOf(RoomId room, std::initializer_list<RoomId> rooms) {
-  return std::find(rooms.begin(), rooms.end(), room) != rooms.end();
-}
-
 // A room 3..50: nothing starts at home or in front of the cave.
 RoomId drawObjectRoom(Random& random) { return static_cast<RoomId>(randomIndex(random, 48) + 3); }
-
-// The shoes must not start anywhere the player can only reach by already
-// wearing them, and the raft nowhere reached only across the lake.
-constexpr std::initializer_list<RoomId> SHOES_REFUSED = {27, 26, 14, 30, 32, 6, 40, 28, 42, 41};
-constexpr std::initializer_list<RoomId> RAFT_REFUSED = {30, 32, 6, 40, 28, 42, 41};
 
 }  // namespace
 
@@ -29,10 +18,11 @@ void setUpWorld(Random& random, GameState& state) {
   state.playerDead = false;
   state.playerRoom = START_ROOM;
 
+  // A room 4..50, so of the barred rooms only the black hole and the
+  // corridor can come up.
   do {
     state.dragonRoom = static_cast<RoomId>(randomIndex(random, 47) + 4);
-  } while (
-      isOneOf(state.dragonRoom, {HOME_ROOM, START_ROOM, 3, BLACK_HOLE_ROOM, SAFE_CORRIDOR_ROOM}));
+  } while (isOneOf(state.dragonRoom, DRAGON_BARRED_ROOMS));
 
   state.exits = INITIAL_EXITS;
 
@@ -49,10 +39,10 @@ void setUpWorld(Random& random, GameState& state) {
   // The shoes and the raft are drawn once more, whatever the first draw gave.
   do {
     state.objectLocation[OBJ_SHOES] = drawObjectRoom(random);
-  } while (isOneOf(state.objectLocation[OBJ_SHOES], SHOES_REFUSED));
+  } while (isOneOf(state.objectLocation[OBJ_SHOES], SHOES_NEVER_START));
   do {
     state.objectLocation[OBJ_RAFT] = drawObjectRoom(random);
-  } while (isOneOf(state.objectLocation[OBJ_RAFT], RAFT_REFUSED));
+  } while (isOneOf(state.objectLocation[OBJ_RAFT], RAFT_NEVER_START));
 
   for (const ObjectId treasure : {OBJ_COINS, OBJ_RUBY, OBJ_ORB}) {
     state.objectLocation[treasure] = TREASURE_ROOM;

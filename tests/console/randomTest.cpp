@@ -3,7 +3,7 @@
 #include <set>
 
 #include "console/random.hpp"
-#include "console/scriptedRandom.hpp"
+#include "scripted/scriptedRandom.hpp"
 
 namespace {
 
@@ -66,6 +66,36 @@ TEST(ParseDraws, SkipsCommentsAndEmptyLinesAndNamesTheFirstBadLine) {
   for (const auto& c : BAD) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parseDraws(c.text).badLine, c.badLine);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseSeed, TakesDecimalDigitsOnlyFromZeroTo4294967295) {
+  const struct {
+    const char* text;
+    std::optional<std::uint32_t> seed;
+  } CASES[] = {
+      {"0", 0u},
+      {"42", 42u},
+      {"007", 7u},
+      {"4294967295", 4294967295u},
+      {"4294967296", std::nullopt},   // one past the largest
+      {"99999999999", std::nullopt},  // too long to be one
+      {"", std::nullopt},
+      {"-1", std::nullopt},
+      {"+1", std::nullopt},
+      {" 7", std::nullopt},
+      {"7 ", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e3", std::nullopt},
+      {"\xd9\xa1", std::nullopt},  // an Arabic-Indic digit one
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parseSeed(c.text), c.seed);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/version.hpp"
 #include "support/testSupport.hpp"
 
 namespace fs = std::filesystem;
@@ -83,14 +84,15 @@ TEST(Executable, EndsQuietlyWhenTheInputClosesInTheMiddleOfAGame) {
 }
 
 TEST(Executable, ShowsHelpAndVersionWithoutAGame) {
+  const std::string versionLine = "grimdelve " + std::string(VERSION_NUMBER);
   const struct {
     const char* options;
-    const char* firstLine;
+    std::string firstLine;
   } CASES[] = {
       {"--help", "Usage: grimdelve [--seed N]"},
       {"-h", "Usage: grimdelve [--seed N]"},
-      {"--version", "grimdelve 2.00"},
-      {"-V", "grimdelve 2.00"},
+      {"--version", versionLine},
+      {"-V", versionLine},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.options);
@@ -104,7 +106,7 @@ TEST(Executable, ShowsHelpAndVersionWithoutAGame) {
   for (const std::string& line : help) EXPECT_LE(columns(line), 80u) << line;
   EXPECT_EQ(help.back(), "To play, type a letter and press Enter; type H in the game for help.");
   EXPECT_EQ(runShell(GAME + " --version", "").out,
-            "grimdelve 2.00\nCopyright 2026 The GRIMDELVE developers\n");
+            versionLine + "\n" + std::string(COPYRIGHT) + "\n");
 }
 
 // A walk through the first rooms shows where the dice put the objects, so

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console/scriptedConsole.hpp"
-#include "console/scriptedRandom.hpp"
 #include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "scripted/scriptedRandom.hpp"
 #include "support/testSupport.hpp"
 
 namespace {
@@ -83,7 +83,11 @@ TEST(MainLoop, WalkingHomeEndsTheGameAtOnceWithoutADragonStep) {
 TEST(MainLoop, HelpCostsNoTurnButEveryOtherCommandDoes) {
   // HELP, then inventory, look, a refused line (no command), a walk into a
   // wall and QUIT: the dragon steps after inventory, look and the wall only.
-  play({"n", "h", "", "i", "l", "x", "w", "q", "n"}, setupThenStays(3));
+  ScriptedConsole console({"n", "h", "", "i", "l", "x", "w", "q", "n"});
+  ScriptedRandom random(setupThenStays(4));
+  playGrimdelve(console, random);
+  EXPECT_EQ(random.drawsTaken(), SETUP.size() + 3);
+  EXPECT_EQ(console.linesLeft(), 0u);
 }
 
 TEST(MainLoop, ADeathEndsTheGameAndTheDeadMayBeRevived) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "console/scriptedConsole.hpp"
+#include "game/commands.hpp"
+#include "game/gameState.hpp"
 #include "game/readCommand.hpp"
+#include "scripted/scriptedConsole.hpp"
 
 namespace {
 
@@ -54,6 +56,25 @@ TEST(ReadCommand, RefusesEverythingElseWithTheBellAndAsksAgain) {
                                     "\n<BELL>That's not a legal command! Try again.\n"
                                     "What do you want to do? i\nTAKE INVENTORY\n");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Commands, EachLetterGivesOneCommandWhoseHelpWordBeginsWithIt) {
+  std::string letters;
+  for (const Command& command : COMMANDS) {
+    SCOPED_TRACE(command.name);
+    EXPECT_EQ(letters.find(command.letter), std::string::npos) << "a second command for it";
+    letters += command.letter;
+    ASSERT_FALSE(command.helpWord.empty());
+    EXPECT_EQ(upperCase(command.helpWord.front()), command.letter);
+    EXPECT_EQ(findCommand(command.letter), &command);
+  }
+  // The directions lead the table, in the order of their letters.
+  EXPECT_EQ(letters.substr(0, DIRECTION_LETTERS.size()), DIRECTION_LETTERS);
+  EXPECT_EQ(findCommand('n'), nullptr) << "only upper-case letters are looked up";
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 
 #include "actions/look.hpp"
 #include "console/random.hpp"
-#include "console/scriptedConsole.hpp"
 #include "dragon/dragonAssault.hpp"
 #include "dragon/dragonWander.hpp"
+#include "scripted/scriptedConsole.hpp"
 #include "support/testSupport.hpp"
 
 // The random rules measured over many draws of the game's own generator with

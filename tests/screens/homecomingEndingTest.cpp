@@ -192,7 +192,7 @@ TEST(ShowHomecomingEnding, ChoosesTheFirstMatchingEndingWithItsVariant) {
   for (const Homecoming& c : CASES) {
     SCOPED_TRACE(c.what);
     ScriptedConsole console;
-    showHomecomingEnding(console, locationsFor(c), c.dragonKilled);
+    showHomecomingEnding(console, locationsFor(c), DragonKilled{c.dragonKilled});
 
     EXPECT_EQ(console.screen(), expectedScreen(c)) << "expected " << endingText(c.ending).name;
     const std::vector<std::string> lines = splitLines(console.screen());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/version.hpp"
 #include "screens/welcome.hpp"
 #include "support/testSupport.hpp"
 
@@ -58,10 +59,10 @@ TEST(ShowWelcome, OpensWithTheTitleTheNoticeAndTheQuestion) {
   const std::vector<std::string> lines = splitLines(screensBetweenClears(console.screen())[1]);
 
   ASSERT_EQ(lines.size(), 17u);
-  EXPECT_EQ(lines[0], "Welcome to GRIMDELVE version 2.00");
+  EXPECT_EQ(lines[0], "Welcome to GRIMDELVE version " + std::string(VERSION_NUMBER));
   // The notice: one line, an empty line and a paragraph of twelve.
-  EXPECT_TRUE(lines[1].starts_with("GRIMDELVE version 2.00"));
-  EXPECT_NE(lines[1].find("Copyright 2026 The GRIMDELVE developers"), std::string::npos);
+  EXPECT_TRUE(lines[1].starts_with("GRIMDELVE version " + std::string(VERSION_NUMBER)));
+  EXPECT_NE(lines[1].find(COPYRIGHT), std::string::npos);
   EXPECT_LE(columns(lines[1]), 65u);  // as wide as any other line of ours, no wider
   EXPECT_EQ(lines[2], "");
   for (std::size_t i = 3; i < 15; ++i) {

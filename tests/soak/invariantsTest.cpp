@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/scriptedConsole.hpp"
+#include "scripted/scriptedConsole.hpp"
 #include "support/fuzzInput.hpp"
 #include "support/invariants.hpp"
 #include "support/testSupport.hpp"

@@ -7,20 +7,22 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "console/random.hpp"
 #include "game/gameState.hpp"
+#include "world/roomRules.hpp"
 #include "world/setUpWorld.hpp"
 
 namespace {
 
 constexpr int GAMES = 94'000;  // 2,000 a room for the 47 rooms most objects may start in
 
-std::vector<RoomId> roomsExcept(int first, std::initializer_list<RoomId> refused) {
+std::vector<RoomId> roomsExcept(int first, std::span<const RoomId> refused) {
   std::vector<RoomId> rooms;
   for (int room = first; room <= ROOM_COUNT; ++room) {
-    if (std::find(refused.begin(), refused.end(), room) == refused.end()) {
+    if (!isOneOf(static_cast<RoomId>(room), refused)) {
       rooms.push_back(static_cast<RoomId>(room));
     }
   }
@@ -41,10 +43,11 @@ TEST(PlacementOdds, EveryAllowedRoomEquallyOftenAndNoOtherEver) {
     }
   }
 
-  const std::vector<RoomId> ANYWHERE = roomsExcept(3, {BLACK_HOLE_ROOM});
-  const std::vector<RoomId> SHOES = roomsExcept(3, {6, 14, 26, 27, 28, 30, 32, 40, 41, 42});
-  const std::vector<RoomId> RAFT = roomsExcept(3, {6, 28, 30, 32, 40, 41, 42});
-  const std::vector<RoomId> DRAGON = roomsExcept(4, {BLACK_HOLE_ROOM, SAFE_CORRIDOR_ROOM});
+  constexpr RoomId NOT_THE_BLACK_HOLE[] = {BLACK_HOLE_ROOM};
+  const std::vector<RoomId> ANYWHERE = roomsExcept(3, NOT_THE_BLACK_HOLE);
+  const std::vector<RoomId> SHOES = roomsExcept(3, SHOES_NEVER_START);
+  const std::vector<RoomId> RAFT = roomsExcept(3, RAFT_NEVER_START);
+  const std::vector<RoomId> DRAGON = roomsExcept(4, DRAGON_BARRED_ROOMS);
   const std::vector<RoomId> TREASURY = {TREASURE_ROOM};
   struct Case {
     const char* what;

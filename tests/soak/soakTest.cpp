@@ -14,11 +14,11 @@
 
 #include "console/console.hpp"
 #include "console/random.hpp"
-#include "console/scriptedConsole.hpp"
 #include "game/gameState.hpp"
 #include "game/mainLoop.hpp"
 #include "screens/homecomingEnding.hpp"
 #include "screens/tombstone.hpp"
+#include "scripted/scriptedConsole.hpp"
 #include "support/invariants.hpp"
 
 namespace {

@@ -20,8 +20,8 @@
 
 #include "console/console.hpp"
 #include "console/random.hpp"
-#include "console/scriptedConsole.hpp"
 #include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
 #include "support/invariants.hpp"
 
 inline constexpr std::string_view FUZZ_DRAWS_MARK = "\n--draws--\n";

@@ -24,6 +24,7 @@
 #include "game/mainLoop.hpp"
 #include "world/exitMap.hpp"
 #include "world/objects.hpp"
+#include "world/roomRules.hpp"
 
 struct InvariantBreach {
   std::string what;
@@ -42,16 +43,6 @@ inline constexpr std::size_t SCREEN_COLUMNS = 80;
 // Set-up draws again on a refused room, so a run may take a few dozen draws
 // between two reads; with a fair generator a thousand never happens.
 inline constexpr long MAX_DRAWS_PER_READ = 1000;
-
-// Rooms the shoes and the raft never start in: the places reached only by
-// already having them.
-inline constexpr RoomId SHOES_NEVER_START[] = {6, 14, 26, 27, 28, 30, 32, 40, 41, 42};
-inline constexpr RoomId RAFT_NEVER_START[] = {6, 28, 30, 32, 40, 41, 42};
-
-inline bool isDragonBarred(RoomId room) {
-  return room == HOME_ROOM || room == START_ROOM || room == BLACK_HOLE_ROOM ||
-         room == SAFE_CORRIDOR_ROOM;
-}
 
 inline bool isRoom(int value) { return value >= 1 && value <= ROOM_COUNT; }
 
@@ -114,7 +105,7 @@ class InvariantChecker final : public GameObserver {
   void checkAlways(const GameState& s) const {
     if (!invariants::isRoom(s.playerRoom)) breach(s, "the player is outside the rooms");
     if (!invariants::isRoom(s.dragonRoom)) breach(s, "the dragon is outside the rooms");
-    if (invariants::isDragonBarred(s.dragonRoom)) breach(s, "the dragon is in a barred room");
+    if (isOneOf(s.dragonRoom, DRAGON_BARRED_ROOMS)) breach(s, "the dragon is in a barred room");
     for (ObjectId id = 1; id <= OBJECT_COUNT; ++id) {
       const ObjectLocation where = s.objectLocation[id];
       if (where != CARRIED && where != GONE && !invariants::isRoom(where)) {
@@ -159,12 +150,10 @@ class InvariantChecker final : public GameObserver {
         breach(s, "treasure " + std::to_string(id) + " does not start in the treasure room");
       }
     }
-    const auto startsIn = [&](ObjectId id, const auto& rooms) {
-      return std::find(std::begin(rooms), std::end(rooms), s.objectLocation[id]) != std::end(rooms);
-    };
-    if (startsIn(OBJ_SHOES, invariants::SHOES_NEVER_START))
+    if (isOneOf(s.objectLocation[OBJ_SHOES], SHOES_NEVER_START))
       breach(s, "the shoes start out of reach");
-    if (startsIn(OBJ_RAFT, invariants::RAFT_NEVER_START)) breach(s, "the raft starts out of reach");
+    if (isOneOf(s.objectLocation[OBJ_RAFT], RAFT_NEVER_START))
+      breach(s, "the raft starts out of reach");
   }
 
   void checkStepFrom(const GameState& before, const GameState& s) const {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/scriptedConsole.hpp"
-#include "console/scriptedRandom.hpp"
 #include "game/gameState.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "scripted/scriptedRandom.hpp"
 
 // A game as setUpWorld lays it, but with nothing left to chance: the player
 // at the cave, the dragon in its bedroom, and every object in the dead end

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "console/random.hpp"
-#include "console/scriptedConsole.hpp"
-#include "console/scriptedRandom.hpp"
 #include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "scripted/scriptedRandom.hpp"
 #include "support/testSupport.hpp"
 
 Transcript parseTranscript(const std::string& text) {

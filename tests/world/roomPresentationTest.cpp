@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scriptedConsole.hpp"
+#include "scripted/scriptedConsole.hpp"
 #include "support/testSupport.hpp"
 #include "world/roomPresentation.hpp"
 

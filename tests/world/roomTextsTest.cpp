@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "console/scriptedConsole.hpp"
+#include "scripted/scriptedConsole.hpp"
 #include "world/roomTexts.hpp"
 
 namespace {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <vector>
 
-#include "console/scriptedRandom.hpp"
+#include "scripted/scriptedRandom.hpp"
 #include "world/exitMap.hpp"
 #include "world/objects.hpp"
+#include "world/roomRules.hpp"
 #include "world/setUpWorld.hpp"
 
 namespace {
@@ -95,11 +97,11 @@ TEST(SetUpWorld, DrawsAnObjectAgainOutOfTheBlackHole) {
 TEST(SetUpWorld, KeepsTheShoesAndTheRaftOutOfTheirForbiddenRooms) {
   const struct {
     ObjectId object;
-    std::vector<int> refused;
+    std::span<const RoomId> refused;
     int drawsAfter;  // the raft's draw comes after the shoes'
   } CASES[] = {
-      {OBJ_SHOES, {27, 26, 14, 30, 32, 6, 40, 28, 42, 41}, 2},
-      {OBJ_RAFT, {30, 32, 6, 40, 28, 42, 41}, 1},
+      {OBJ_SHOES, SHOES_NEVER_START, 2},
+      {OBJ_RAFT, RAFT_NEVER_START, 1},
   };
   for (const auto& c : CASES) {
     for (const int refused : c.refused) {

@@ -8,6 +8,7 @@ import {
   DESKTOP,
   PHONE,
   WALK_TO_THE_SANDS,
+  VERSION,
   WHOLE_GAMES,
   echoedLines,
   expectSameAsTerminal,
@@ -66,7 +67,7 @@ describe('the start', () => {
     for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
       const { page } = await openGame(7, { viewport });
       const screen = page.locator('#screen');
-      assert.match(await screen.textContent(), /^Welcome to GRIMDELVE version 2\.00\n/);
+      assert.ok((await screen.textContent()).startsWith(`Welcome to GRIMDELVE version ${VERSION}\n`));
       assert.match(await screen.textContent(), /Would you like to know the background of this game\? $/);
       await screenshot(page, `welcome-${name}`);
 
@@ -311,8 +312,8 @@ describe('autosave', () => {
 
   const BAD_RECORDS = [
     ['not JSON at all', '{"format":1,"seed":', /damaged/],
-    ['a record of the wrong shape', '{"format":1,"version":"2.00","seed":-4,"lines":"n"}', /damaged/],
-    ['a line end inside a line', '{"format":1,"version":"2.00","seed":4,"lines":["n\\nq"]}', /damaged/],
+    ['a record of the wrong shape', `{"format":1,"version":"${VERSION}","seed":-4,"lines":"n"}`, /damaged/],
+    ['a line end inside a line', `{"format":1,"version":"${VERSION}","seed":4,"lines":["n\\nq"]}`, /damaged/],
     ['another version of the game', '{"format":1,"version":"1.00","seed":4,"lines":["n"]}', /another version/],
   ];
   for (const [name, stored, message] of BAD_RECORDS) {

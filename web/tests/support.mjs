@@ -18,6 +18,11 @@ export const SCREENSHOT_DIR =
   process.env.GRIMDELVE_SCREENSHOTS ?? path.join(SOURCE_DIR, 'build/web/screenshots');
 export const TRANSCRIPT_DIR = path.join(SOURCE_DIR, 'tests/transcripts');
 
+// The version being built: CTest passes it; run by hand, it is read from where
+// it is defined.
+export const VERSION = process.env.GRIMDELVE_VERSION ??
+  /project\(grimdelve VERSION ([0-9.]+)/.exec(readFileSync(path.join(SOURCE_DIR, 'CMakeLists.txt'), 'utf8'))[1];
+
 // Seed 1: up through the caves and onto the burning sands without the shoes.
 export const WALK_TO_THE_SANDS = ['n', 'n', 'n', 'w', 'w', 'n', 'u', 'e'];
 

@@ -1,4 +1,4 @@
-#include "console/scriptedConsole.hpp"
+#include "scripted/scriptedConsole.hpp"
 
 #include <utility>
 

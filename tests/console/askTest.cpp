@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "actions/askYesNo.hpp"
+#include "console/ask.hpp"
 #include "support/testSupport.hpp"
 
 namespace {

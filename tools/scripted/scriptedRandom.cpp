@@ -1,4 +1,4 @@
-#include "console/scriptedRandom.hpp"
+#include "scripted/scriptedRandom.hpp"
 
 #include <charconv>
 
