@@ -1,104 +1,292 @@
-// The page's side of GRIMDELVE: the screen, the field, the saved run.
+// The page's side of GRIMDELVE: the screen, the field, the saved games.
 // The game itself is game.js and game.wasm, the same C++ as the terminal's;
 // it calls the hooks of consoleFor() to write, clear and read a typed line.
 
-const RECORD_KEY = storageKey('run');
-const SOUND_KEY = storageKey('sound');
-// Bumped whenever a saved run could not be replayed as it is read now.
-const RECORD_FORMAT = 1;
-const SEED_COUNT = 2 ** 32;
+// Bumped whenever a saved game could not be replayed as it is read now.
+const RECORD_FORMAT = 2;
+// The record of the single saved game that pages before this one kept.
+const LEGACY_RECORD_KEY = 'grimdelve.run';
+// Abandoned games (no tab plays them) kept for a later visit, newest first.
+const KEPT_ABANDONED = 3;
+// The longest typed line the game's console keeps, in UTF-8 bytes.
+const MAX_TYPED_BYTES = 255;
+const ESC = '\x1b';
 const BELL = '\x07';
+// The screen keeps at least this many lines, as a terminal's scrollback does,
+// and trims back to it once it has this many more.
+const SCROLLBACK_LINES = 2000;
+const SCROLLBACK_SLACK = 500;
+// The block of the tombstone: lines holding it are drawn, not read.
+const FULL_BLOCK = '\u2588';
+// The text sizes a player can pick, in rem, and the one to start with.
+const TEXT_SIZES = [0.875, 1, 1.125, 1.25, 1.5, 1.75, 2];
+const DEFAULT_TEXT_SIZE = 1;
+const THEMES = ['system', 'dark', 'light'];
+// A bad seed is quoted up to this many characters.
+const QUOTED_SEED_LENGTH = 24;
 const FLASH_MS = 150;
 const BEEP_SECONDS = 0.12;
 const BEEP_HERTZ = 880;
 const BEEP_VOLUME = 0.05;
 
+const byId = (id) => document.getElementById(id);
 const elements = {
-  screen: document.getElementById('screen'),
-  notices: document.getElementById('notices'),
-  typing: document.getElementById('typing'),
-  field: document.getElementById('typed'),
-  ended: document.getElementById('ended'),
-  playAgain: document.getElementById('play-again'),
-  newGame: document.getElementById('new-game'),
-  confirmNewGame: document.getElementById('confirm-new-game'),
-  keepPlaying: document.getElementById('keep-playing'),
-  sound: document.getElementById('sound'),
+  screen: byId('screen'),
+  question: byId('question'),
+  notices: byId('notices'),
+  typing: byId('typing'),
+  field: byId('typed'),
+  ended: byId('ended'),
+  playAgain: byId('play-again'),
+  newGame: byId('new-game'),
+  menuButton: byId('menu-button'),
+  controls: byId('controls'),
+  seed: byId('seed'),
+  copyLink: byId('copy-link'),
+  saveTranscript: byId('save-transcript'),
+  smaller: byId('smaller-text'),
+  larger: byId('larger-text'),
+  theme: byId('theme'),
+  sound: byId('sound'),
+  confirmNewGame: byId('confirm-new-game'),
+  keepPlaying: byId('keep-playing'),
+  confirmLink: byId('confirm-link'),
+  linkText: byId('link-text'),
+  keepSaved: byId('keep-saved'),
 };
 
 // Everything the page keeps, in one place.
 const state = {
   run: null, // the run on the screen; see newRun()
-  version: null, // the game's version, which a saved run must match
-  saving: true, // false once storage has failed: play goes on unsaved
+  game: { version: null, fingerprint: document.querySelector('meta[name="grimdelve-game"]')?.content ?? '' },
+  storage: { usable: true, failing: false }, // failing: the last save did not fit
+  releaseLock: null, // lets go of the lock of the run this tab plays
   recall: { lines: [], index: 0 }, // Up and Down: lines sent this visit
+  screen: { pending: [], pendingLines: 0, dropAll: false, lines: 0, atEnd: true },
+  textSize: TEXT_SIZES.indexOf(DEFAULT_TEXT_SIZE),
   audio: null, // made at the first beep, after the player has typed
-  pending: [], // text and echoes not yet on the screen
   flashTimer: 0,
   shownNotices: new Set(),
 };
 
 // A run is one start of the program: its seed and every line typed, which
-// together replay it exactly. lines[next] is the line the game reads next.
-function newRun() {
-  return { seed: null, lines: [], next: 0, wake: null, restoring: false, over: false };
+// together replay it exactly. lines[next] is the line the game reads next;
+// transcript, everything shown, typed lines included, for "Save transcript".
+function newRun(id = newRunId()) {
+  return {
+    id, seed: null, lines: [], next: 0, wake: null,
+    restoring: false, over: false, transcript: [], saved: false,
+  };
 }
 
-// The name under which the page keeps one thing in the browser's storage.
-function storageKey(name) {
-  return `grimdelve.${name}`;
+function newRunId() {
+  return crypto.randomUUID();
 }
 
 // ---- The screen
+//
+// The log holds one <pre> per screen: a clear starts a new one below the
+// last, as a terminal's clear scrolls the old screen up, and the earlier ones
+// stay above it within the scrollback. What the game writes between two
+// questions waits in state.screen.pending and reaches the page in one go when
+// it next asks: a restored run of a hundred thousand lines lays out only the
+// end of its screen, once.
 
 function showText(run, text) {
   if (text.includes(BELL)) {
     if (!run.restoring) ringBell();
     text = text.replaceAll(BELL, '');
   }
-  addToScreen(text);
-}
-
-// What the game writes between two questions reaches the page in one go when
-// it next asks (see showScreen): a restored run of a thousand lines then lays
-// out the screen once, not a thousand times.
-function addToScreen(item) {
-  const pending = state.pending;
-  if (typeof item === 'string' && typeof pending.at(-1) === 'string') {
-    pending[pending.length - 1] += item;
-  } else {
-    pending.push(item);
-  }
-}
-
-function showScreen() {
-  const screen = elements.screen;
-  for (const item of state.pending) {
-    const last = screen.lastChild;
-    if (typeof item === 'string' && last?.nodeType === Node.TEXT_NODE) {
-      last.appendData(item);
-    } else {
-      screen.append(item);
-    }
-  }
-  state.pending = [];
-  screen.scrollTop = screen.scrollHeight;
+  run.transcript.push(text);
+  addToScreen({ text });
 }
 
 function clearScreen() {
-  state.pending = [];
-  elements.screen.replaceChildren();
+  addToScreen({ clear: true });
 }
 
-// The typed line right after its question, as a terminal echoes it: control
-// characters in caret notation, so that nothing typed is invisible.
-function echo(line) {
+function echo(run, line) {
+  run.transcript.push(line, '\n');
+  addToScreen({ echo: line });
+}
+
+function linesOf(item) {
+  if (item.echo !== undefined) return 1;
+  return item.text === undefined ? 0 : countLines(item.text);
+}
+
+function countLines(text) {
+  let count = 0;
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count += 1;
+  return count;
+}
+
+function addToScreen(item) {
+  const screen = state.screen;
+  const last = screen.pending.at(-1);
+  if (item.text !== undefined && last?.text !== undefined) {
+    last.text += item.text;
+  } else {
+    screen.pending.push(item);
+  }
+  screen.pendingLines += linesOf(item);
+  if (screen.pendingLines > SCROLLBACK_LINES + SCROLLBACK_SLACK) trimPending();
+}
+
+// More waits than the scrollback holds: what is on the page and the oldest of
+// what waits will never be seen, so only the newest lines are kept.
+function trimPending() {
+  const screen = state.screen;
+  screen.dropAll = true;
+  while (screen.pendingLines > SCROLLBACK_LINES) {
+    const first = screen.pending[0];
+    const excess = screen.pendingLines - SCROLLBACK_LINES;
+    const lines = linesOf(first);
+    if (first.text !== undefined && lines > excess) {
+      first.text = first.text.slice(nthLineEnd(first.text, excess) + 1);
+      screen.pendingLines -= excess;
+    } else {
+      screen.pending.shift();
+      screen.pendingLines -= lines;
+    }
+  }
+}
+
+function nthLineEnd(text, n) {
+  let at = -1;
+  for (let i = 0; i < n; i += 1) at = text.indexOf('\n', at + 1);
+  return at;
+}
+
+function showScreen() {
+  const screen = state.screen;
+  if (screen.dropAll) {
+    elements.screen.replaceChildren();
+    screen.lines = 0;
+    screen.dropAll = false;
+  }
+  let page = elements.screen.lastElementChild ?? newPage();
+  let question = null;
+  for (const item of screen.pending) {
+    question = item.text ?? null;
+    if (item.clear) {
+      page = newPage();
+    } else if (item.echo !== undefined) {
+      page.append(echoElement(item.echo), '\n');
+    } else {
+      appendText(page, item.text);
+    }
+    screen.lines += linesOf(item);
+  }
+  screen.pending = [];
+  screen.pendingLines = 0;
+  trimScreen();
+  if (question !== null) describeQuestion(question);
+  scrollToEnd();
+}
+
+function newPage() {
+  const page = document.createElement('pre');
+  elements.screen.append(page);
+  return page;
+}
+
+// Text goes in as it is, but for the tombstone: its lines of blocks stay as
+// one figure, named by the words carved in it.
+function appendText(page, text) {
+  const stones = /(?:^[^\n]*\u2588[^\n]*\n)+/gm;
+  let from = 0;
+  for (const stone of text.matchAll(stones)) {
+    // The stone's last line end stays outside, to end the line it stands on.
+    page.append(text.slice(from, stone.index), stoneElement(stone[0].slice(0, -1)));
+    from = stone.index + stone[0].length - 1;
+  }
+  if (from < text.length) page.append(text.slice(from));
+}
+
+function stoneElement(lines) {
+  const stone = document.createElement('span');
+  stone.className = 'stone';
+  stone.setAttribute('role', 'img');
+  stone.setAttribute('aria-label', lines.replaceAll(FULL_BLOCK, ' ').replace(/\s+/g, ' ').trim());
+  const columns = Math.max(...lines.split('\n').map((line) => line.length));
+  stone.style.setProperty('--columns', String(columns));
+  stone.textContent = lines;
+  return stone;
+}
+
+// The typed line after its question. Nothing typed can hide or reverse an
+// echo: it is isolated from the text around it, control characters show in
+// caret notation as a terminal shows them, and invisible or format
+// characters (a right-to-left override, a zero-width space, a line
+// separator) as their code.
+function echoElement(line) {
   const typed = document.createElement('kbd');
-  typed.textContent = line.replace(/[\x00-\x1f\x7f]/g, (c) =>
-    c === '\x7f' ? '^?' : '^' + String.fromCharCode(c.charCodeAt(0) + 64),
-  );
-  addToScreen(typed);
-  addToScreen('\n');
+  typed.textContent = line.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu, visibleMarker);
+  return typed;
+}
+
+function visibleMarker(c) {
+  const code = c.codePointAt(0);
+  if (code < 0x20) return '^' + String.fromCharCode(code + 64);
+  if (code === 0x7f) return '^?';
+  return `<U+${code.toString(16).toUpperCase().padStart(4, '0')}>`;
+}
+
+// Removes the oldest lines once the screen holds more than its scrollback.
+function trimScreen() {
+  const screen = state.screen;
+  if (screen.lines <= SCROLLBACK_LINES + SCROLLBACK_SLACK) return;
+  let excess = screen.lines - SCROLLBACK_LINES;
+  while (excess > 0 && elements.screen.childElementCount > 1) {
+    const oldest = elements.screen.firstElementChild;
+    const lines = countLines(oldest.textContent);
+    if (lines > excess) break;
+    oldest.remove();
+    excess -= lines;
+    screen.lines -= lines;
+  }
+  const page = elements.screen.firstElementChild;
+  while (excess > 0 && page.firstChild) {
+    const node = page.firstChild;
+    const lines = countLines(node.textContent);
+    if (node.nodeType === Node.TEXT_NODE && lines > excess) {
+      node.deleteData(0, nthLineEnd(node.data, excess) + 1);
+      screen.lines -= excess;
+      excess = 0;
+    } else {
+      node.remove();
+      excess -= lines;
+      screen.lines -= lines;
+    }
+  }
+}
+
+// The field is described by the question it answers: the last line shown.
+function describeQuestion(text) {
+  elements.question.textContent = text.slice(text.lastIndexOf('\n') + 1).trim();
+}
+
+function scrollToEnd() {
+  const screen = elements.screen;
+  screen.scrollTop = screen.scrollHeight;
+  state.screen.atEnd = true;
+}
+
+// Whenever the screen's box changes (a phone's keyboard, a turned phone, a
+// smaller window, a new text size), the newest line stays in view unless the
+// player had scrolled back to read.
+function keepEndInView() {
+  const screen = elements.screen;
+  let lastHeight = screen.clientHeight;
+  screen.addEventListener('scroll', () => {
+    if (screen.clientHeight !== lastHeight) return; // a resize, not the player
+    state.screen.atEnd = screen.scrollHeight - screen.scrollTop - screen.clientHeight < 4;
+  });
+  new ResizeObserver(() => {
+    lastHeight = screen.clientHeight;
+    if (state.screen.atEnd) screen.scrollTop = screen.scrollHeight;
+  }).observe(screen);
 }
 
 function ringBell() {
@@ -108,7 +296,7 @@ function ringBell() {
   screen.classList.add('bell');
   clearTimeout(state.flashTimer);
   state.flashTimer = setTimeout(() => screen.classList.remove('bell'), FLASH_MS);
-  if (elements.sound.checked) beep();
+  if (soundOn()) beep();
 }
 
 function beep() {
@@ -167,19 +355,30 @@ function nextLine(run) {
   });
 }
 
-// The typed line right after its question, as a terminal shows it.
 function takeLine(run) {
   const line = run.lines[run.next];
   run.next += 1;
-  if (state.run === run) echo(line);
+  if (state.run === run) echo(run, line);
   return line;
 }
 
-// Adds typed lines to the run and wakes the game if it is waiting for one.
-function sendLines(lines) {
+// What the game's console keeps of a typed line: the text after its last
+// Esc, and no more than it reads. It stops at 255 bytes of UTF-8; every
+// character is at least one byte, so 255 characters (a surrogate pair kept
+// whole) always hold those bytes, and the game reads the same from the
+// shorter line as from the whole.
+function whatCounts(line) {
+  const text = line.slice(line.lastIndexOf(ESC) + 1);
+  if (text.length <= MAX_TYPED_BYTES) return text;
+  const end = /[\uD800-\uDBFF]/.test(text[MAX_TYPED_BYTES - 1]) ? MAX_TYPED_BYTES + 1 : MAX_TYPED_BYTES;
+  return text.slice(0, end);
+}
+
+// Adds typed lines to the run, saves it and wakes the game if it waits.
+function sendLines(typed) {
   const run = state.run;
   if (!run || run.over) return;
-  for (const line of lines) {
+  for (const line of typed.map(whatCounts)) {
     run.lines.push(line);
     if (line !== '') state.recall.lines.push(line);
   }
@@ -195,7 +394,7 @@ function sendLines(lines) {
 
 function endProgram(run) {
   run.over = true;
-  forgetRun();
+  forgetRun(run);
   showTyping(false);
   showScreen();
   elements.screen.setAttribute('aria-busy', 'false');
@@ -209,12 +408,20 @@ function showTyping(typing) {
   elements.ended.hidden = typing;
 }
 
-// Starts the program with a fresh instance of the game; pick(version) chooses
-// the seed and the lines to replay once the game's version is known.
-async function playRun(pick) {
+function inProgress(run) {
+  return run !== null && !run.over && run.lines.length > 0;
+}
+
+// ---- Runs
+
+// Starts the program with a fresh instance of the game. choose(game) picks
+// the run to play once the game is loaded: a new one, or a saved one with
+// the lines to replay.
+async function playRun(choose) {
   const run = newRun();
   state.run = run;
-  clearScreen();
+  elements.screen.replaceChildren();
+  Object.assign(state.screen, { pending: [], pendingLines: 0, dropAll: false, lines: 0 });
   showTyping(true);
   elements.screen.setAttribute('aria-busy', 'true');
 
@@ -226,33 +433,48 @@ async function playRun(pick) {
     return;
   }
   if (state.run !== run) return;
-  state.version ??= game.UTF8ToString(game._grimdelveVersion());
+  state.game.version ??= game.UTF8ToString(game._grimdelveVersion());
 
-  const { seed, lines } = pick(state.version, (text) => seedOf(game, text));
-  run.seed = seed;
+  const chosen = await choose(game);
+  if (state.run !== run) return;
+  run.id = chosen.id;
+  run.seed = chosen.seed;
   // Lines typed while the game was loading follow the replayed ones.
-  run.lines = lines.concat(run.lines);
-  run.restoring = lines.length > 0;
+  run.lines = chosen.lines.concat(run.lines);
+  run.restoring = chosen.lines.length > 0;
+  run.saved = chosen.lines.length > 0;
   // Up brings back the lines of a restored run as well.
-  for (const line of lines) if (line !== '') state.recall.lines.push(line);
+  for (const line of chosen.lines) if (line !== '') state.recall.lines.push(line);
   state.recall.index = state.recall.lines.length;
+  showSeed(run.seed);
   saveRun(run);
-  game._playGrimdelveInPage(seed);
+  try {
+    game._playGrimdelveInPage(run.seed);
+  } catch (error) {
+    if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+    gameFailed(run, error);
+  }
 }
 
-function startNewGame() {
+// A game that stops working (a record it cannot replay, a fault of ours) is
+// never left as a blank, busy page: the player is told and a new game begins.
+function gameFailed(run, error) {
+  if (state.run !== run || run.over) return;
+  console.warn('GRIMDELVE stopped:', error);
+  notice(run.restoring
+    ? 'Your saved game could not be brought back and has been put aside. A new game begins.'
+    : 'The game stopped working. A new game begins.');
+  run.over = true;
+  forgetRun(run);
+  startNewGame();
+}
+
+function startNewGame({ seed = randomSeed() } = {}) {
   // A new game is a new seed; one from the address would replay the old one.
-  const address = new URL(location.href);
-  if (address.searchParams.has('seed')) {
-    address.searchParams.delete('seed');
-    history.replaceState(null, '', address);
-  }
-  forgetRun();
-  playRun(() => ({ seed: randomSeed(), lines: [] }));
+  setAddressSeed(null);
+  playRun(() => claimNewRun(seed));
   elements.field.focus();
 }
-
-// ---- Seeds
 
 function randomSeed() {
   return crypto.getRandomValues(new Uint32Array(1))[0];
@@ -269,91 +491,323 @@ function seedOf(game, text) {
   }
 }
 
-// The seed of ?seed=N. Null when there is none or it is not a seed.
-function seedFromAddress(seedOfText) {
-  const text = new URLSearchParams(location.search).get('seed');
-  if (text === null) return null;
-  const seed = seedOfText(text);
-  if (seed !== null) return seed;
-  notice(`The seed in the address, "${text}", is not a whole number from 0 to 4294967295, ` +
-    'so this game has a seed of its own.');
-  return null;
+// The seed that the address asks for, read as the command line reads
+// --seed: the last one counts, and one that is no seed refuses them all.
+function seedFromAddress(game) {
+  const texts = new URLSearchParams(location.search).getAll('seed');
+  const seeds = texts.map((text) => seedOf(game, text));
+  const bad = seeds.indexOf(null);
+  if (bad !== -1) {
+    const text = texts[bad];
+    const quoted = text.length > QUOTED_SEED_LENGTH ? `${text.slice(0, QUOTED_SEED_LENGTH)}…` : text;
+    notice(`The seed in the address, "${quoted}", is not a whole number from 0 to 4294967295, ` +
+      'so this game has a seed of its own.');
+    return null;
+  }
+  return seeds.at(-1) ?? null;
 }
 
-// A saved run goes on unless the address asks for another seed.
-function pickFirstRun(version, seedOfText) {
-  const wanted = seedFromAddress(seedOfText);
-  const saved = readSavedRun(version);
-  if (saved && (wanted === null || wanted === saved.seed)) return saved;
-  return { seed: wanted ?? randomSeed(), lines: [] };
+function setAddressSeed(seed) {
+  const address = new URL(location.href);
+  const had = address.search;
+  address.searchParams.delete('seed');
+  if (seed !== null) address.searchParams.set('seed', String(seed));
+  if (address.search !== had) history.replaceState(null, '', address);
 }
 
-// ---- Autosave
+function showSeed(seed) {
+  elements.seed.textContent = String(seed);
+}
 
-function storageFailed() {
-  state.saving = false;
+function linkToSeed(seed) {
+  const address = new URL(location.href);
+  address.hash = '';
+  address.search = '';
+  address.searchParams.set('seed', String(seed));
+  return address.href;
+}
+
+// ---- Saved games
+//
+// Each run is saved as a record of its own under a key of this page's place
+// (its folder when served, the file itself when opened from the disk), so
+// that two tabs, two copies and two versions never share one. A tab holds a
+// lock named by the run it plays; the runs whose locks nobody holds are the
+// ones a new tab may go on with.
+
+function storageScope() {
+  const place = location.protocol === 'file:'
+    ? location.pathname
+    : location.pathname.slice(0, location.pathname.lastIndexOf('/') + 1);
+  return `grimdelve:${place}:`;
+}
+
+function storageKey(name) {
+  return storageScope() + name;
+}
+
+function recordKey(id) {
+  return storageKey(`run:${id}`);
+}
+
+// Storage calls that never throw: null or false when storage is not there.
+function storageGet(key) {
+  try {
+    return localStorage.getItem(key);
+  } catch {
+    storageUnusable();
+    return null;
+  }
+}
+
+function storageSet(key, value) {
+  try {
+    localStorage.setItem(key, value);
+    return true;
+  } catch (error) {
+    if (!isQuotaError(error)) storageUnusable();
+    return false;
+  }
+}
+
+function storageRemove(key) {
+  try {
+    localStorage.removeItem(key);
+  } catch {
+    storageUnusable();
+  }
+}
+
+function storageKeys() {
+  try {
+    return Object.keys(localStorage);
+  } catch {
+    storageUnusable();
+    return [];
+  }
+}
+
+function isQuotaError(error) {
+  return error instanceof DOMException &&
+    (error.name === 'QuotaExceededError' || error.name === 'NS_ERROR_DOM_QUOTA_REACHED');
+}
+
+function storageUnusable() {
+  if (!state.storage.usable) return;
+  state.storage.usable = false;
   notice(location.protocol === 'file:'
     ? 'This copy cannot keep a game between visits. Play on: the game lasts as long as this tab.'
     : 'This browser will not keep your game. Play on: the game lasts as long as this tab.');
 }
 
-function readSavedRun(version) {
-  let text;
-  try {
-    text = localStorage.getItem(RECORD_KEY);
-  } catch {
-    storageFailed();
-    return null;
+// Writes the run's record. When it does not fit, the last record that did is
+// kept, the player is told once, and every later line tries again.
+function saveRun(run) {
+  if (!state.storage.usable || run.seed === null || run.over) return;
+  const record = {
+    format: RECORD_FORMAT,
+    version: state.game.version,
+    fingerprint: state.game.fingerprint,
+    seed: run.seed,
+    lines: run.lines,
+    updated: Date.now(),
+  };
+  if (storageSet(recordKey(run.id), JSON.stringify(record))) {
+    run.saved = true;
+    if (state.storage.failing) {
+      state.storage.failing = false;
+      notice('Your game is being saved again.');
+    }
+  } else if (state.storage.usable && !state.storage.failing) {
+    state.storage.failing = true;
+    notice(run.saved
+      ? "The browser's storage is full, so your latest moves are not being saved. " +
+        'Play on: the game is kept as it was at the last move that fit.'
+      : "The browser's storage is full, so this game is not being saved. Play on.");
   }
-  if (text === null) return null;
+}
+
+function forgetRun(run) {
+  if (state.storage.usable) storageRemove(recordKey(run.id));
+}
+
+// A saved record, checked; null for a damaged one.
+function parseRecord(text) {
   let record = null;
   try {
     record = JSON.parse(text);
   } catch {
-    // A damaged record is told below like any other that cannot be used.
+    return null;
   }
-  if (isRunRecord(record) && record.format === RECORD_FORMAT && record.version === version) {
-    return { seed: record.seed, lines: record.lines };
-  }
-  forgetRun();
-  notice(isRunRecord(record)
-    ? 'Your saved game was made by another version of GRIMDELVE and cannot go on here. ' +
-      'A new game begins.'
-    : 'Your saved game was damaged and has been thrown away. A new game begins.');
-  return null;
-}
-
-function isRunRecord(record) {
-  return record !== null && typeof record === 'object' &&
+  const valid = record !== null && typeof record === 'object' &&
     Number.isInteger(record.format) && typeof record.version === 'string' &&
-    Number.isInteger(record.seed) && record.seed >= 0 && record.seed < SEED_COUNT &&
+    Number.isInteger(record.seed) && record.seed >= 0 && record.seed < 2 ** 32 &&
     Array.isArray(record.lines) &&
     record.lines.every((line) => typeof line === 'string' && !/[\r\n]/.test(line));
+  return valid ? record : null;
 }
 
-function saveRun(run) {
-  if (!state.saving || run.seed === null || run.over) return;
-  const record = { format: RECORD_FORMAT, version: state.version, seed: run.seed, lines: run.lines };
-  try {
-    localStorage.setItem(RECORD_KEY, JSON.stringify(record));
-  } catch {
-    // An older record left behind would bring back an earlier point of the
-    // game on the next visit.
-    try {
-      localStorage.removeItem(RECORD_KEY);
-    } catch {
-      // Storage that cannot be written to at all holds no record to fear.
+function playableHere(record) {
+  return record.format === RECORD_FORMAT && record.version === state.game.version &&
+    record.fingerprint === state.game.fingerprint;
+}
+
+// Every saved run of this place: playable ones and those of another game,
+// the damaged ones thrown away with a notice.
+function savedRuns() {
+  const prefix = recordKey('');
+  const runs = [];
+  for (const key of storageKeys()) {
+    if (!key.startsWith(prefix)) continue;
+    const record = parseRecord(storageGet(key));
+    if (record === null) {
+      storageRemove(key);
+      notice('A saved game was damaged and has been thrown away.');
+      continue;
     }
-    storageFailed();
+    runs.push({ id: key.slice(prefix.length), ...record, playable: playableHere(record) });
   }
+  return runs.sort((a, b) => (b.updated ?? 0) - (a.updated ?? 0));
 }
 
-function forgetRun() {
-  if (!state.saving) return;
+// The one saved game of the pages before these records is taken over as a
+// run of its own, if this game can play it; otherwise it stays for its own.
+function takeOverLegacyRecord() {
+  const text = storageGet(LEGACY_RECORD_KEY);
+  if (text === null) return;
+  const record = parseRecord(text);
+  if (record === null) {
+    storageRemove(LEGACY_RECORD_KEY);
+    notice('A saved game was damaged and has been thrown away.');
+    return;
+  }
+  if (record.version !== state.game.version) return;
+  const taken = { ...record, format: RECORD_FORMAT, fingerprint: state.game.fingerprint, updated: Date.now() };
+  if (storageSet(recordKey(newRunId()), JSON.stringify(taken))) storageRemove(LEGACY_RECORD_KEY);
+}
+
+// The names of the locks that open tabs hold.
+async function heldLocks() {
+  if (!navigator.locks) return new Set();
+  const { held } = await navigator.locks.query();
+  return new Set(held.map((lock) => lock.name));
+}
+
+// Makes the run with this id the one this tab plays: lets go of the lock of
+// the run before and takes this one's, unless another tab holds it (false).
+async function claimRun(id) {
+  if (state.releaseLock) {
+    state.releaseLock();
+    state.releaseLock = null;
+  }
+  if (navigator.locks) {
+    const taken = await new Promise((resolve) => {
+      navigator.locks.request(recordKey(id), { ifAvailable: true }, (lock) => {
+        resolve(lock !== null);
+        if (lock === null) return undefined;
+        return new Promise((release) => {
+          state.releaseLock = release;
+        });
+      });
+    });
+    if (!taken) return false;
+  }
   try {
-    localStorage.removeItem(RECORD_KEY);
+    sessionStorage.setItem(storageKey('tab'), id);
   } catch {
-    storageFailed();
+    // Without it a reload of this tab goes on with the newest free run instead.
+  }
+  return true;
+}
+
+async function claimNewRun(seed) {
+  const id = newRunId();
+  await claimRun(id);
+  return { id, seed, lines: [] };
+}
+
+// The first run of this visit: this tab's own, if a reload brought it back,
+// else the newest game that no open tab plays, else a new one; a link's seed
+// for another game asks first.
+async function chooseFirstRun(game) {
+  const wanted = seedFromAddress(game);
+  takeOverLegacyRecord();
+  const runs = savedRuns();
+  const held = await heldLocks();
+  let own = null;
+  try {
+    own = sessionStorage.getItem(storageKey('tab'));
+  } catch {
+    // A tab without session storage is a new tab on every load.
+  }
+  const free = runs.filter((run) => run.playable && !held.has(recordKey(run.id)));
+  free.sort((a, b) => (b.id === own) - (a.id === own));
+  let saved = null;
+  for (const run of free) {
+    if (await claimRun(run.id)) {
+      saved = run;
+      break;
+    }
+  }
+  pruneAbandoned(free.filter((run) => run !== saved));
+
+  if (saved && (wanted === null || wanted === saved.seed || !(await linkReplacesSaved(wanted, saved)))) {
+    if (wanted !== null && wanted !== saved.seed) setAddressSeed(null);
+    return saved;
+  }
+  if (!saved && runs.some((run) => !run.playable)) {
+    notice('A game saved by another version of GRIMDELVE is kept for that version; ' +
+      'this one cannot go on with it, so a new game begins.');
+  }
+  return claimNewRun(wanted ?? randomSeed());
+}
+
+// Only a few games nobody plays are kept, the newest.
+function pruneAbandoned(abandoned) {
+  for (const run of abandoned.slice(KEPT_ABANDONED - 1)) storageRemove(recordKey(run.id));
+}
+
+// Asks whether a link to another game should start it; the saved game stays
+// saved either way.
+function linkReplacesSaved(wanted, saved) {
+  elements.linkText.textContent =
+    `This link starts the game of seed ${wanted}. Your saved game (seed ${saved.seed}) ` +
+    'stays saved if you go on with it instead.';
+  return askDialog(elements.confirmLink, elements.keepSaved).then((answer) => answer === 'new');
+}
+
+// Opens a modal dialog with the safe answer focused, so that a stray Enter
+// loses nothing; resolves to the value of the button that closed it.
+function askDialog(dialog, safeButton) {
+  return new Promise((resolve) => {
+    dialog.returnValue = '';
+    dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+    dialog.showModal();
+    safeButton.focus();
+  });
+}
+
+// ---- The transcript
+
+function saveTranscript() {
+  const run = state.run;
+  if (!run || run.seed === null) return;
+  const file = new Blob(run.transcript, { type: 'text/plain;charset=utf-8' });
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(file);
+  link.download = `grimdelve-${run.seed}.txt`;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+async function copyLink() {
+  const run = state.run;
+  if (!run || run.seed === null) return;
+  try {
+    await navigator.clipboard.writeText(linkToSeed(run.seed));
+    notice(`The link to the game of seed ${run.seed} is copied.`);
+  } catch {
+    notice(`The link to this game is ${linkToSeed(run.seed)}`);
   }
 }
 
@@ -407,22 +861,72 @@ function onScreenClick() {
   }
 }
 
-// ---- Controls
+// ---- Preferences: text size, theme and sound, kept for the next visit
 
-function loadSoundChoice() {
-  try {
-    elements.sound.checked = localStorage.getItem(SOUND_KEY) === 'on';
-  } catch {
-    // Without storage the sound starts off; the autosave tells the player.
-  }
+function loadPreferences() {
+  const size = TEXT_SIZES.indexOf(Number(storageGet(storageKey('text-size'))));
+  if (size !== -1) state.textSize = size;
+  const theme = storageGet(storageKey('theme'));
+  elements.theme.value = THEMES.includes(theme) ? theme : 'system';
+  setSound(storageGet(storageKey('sound')) === 'on');
+  applyTextSize();
+  applyTheme();
 }
 
-function saveSoundChoice() {
-  try {
-    localStorage.setItem(SOUND_KEY, elements.sound.checked ? 'on' : 'off');
-  } catch {
-    storageFailed();
+function soundOn() {
+  return elements.sound.getAttribute('aria-pressed') === 'true';
+}
+
+function setSound(on) {
+  elements.sound.setAttribute('aria-pressed', String(on));
+}
+
+function changeTextSize(step) {
+  state.textSize = Math.min(TEXT_SIZES.length - 1, Math.max(0, state.textSize + step));
+  storageSet(storageKey('text-size'), String(TEXT_SIZES[state.textSize]));
+  applyTextSize();
+}
+
+function applyTextSize() {
+  document.documentElement.style.setProperty('--text-size', `${TEXT_SIZES[state.textSize]}rem`);
+  elements.smaller.disabled = state.textSize === 0;
+  elements.larger.disabled = state.textSize === TEXT_SIZES.length - 1;
+}
+
+function applyTheme() {
+  const theme = elements.theme.value;
+  if (theme === 'system') delete document.documentElement.dataset.theme;
+  else document.documentElement.dataset.theme = theme;
+}
+
+// ---- Controls
+
+function onNewGame() {
+  closeMenu();
+  if (!inProgress(state.run)) {
+    startNewGame();
+    return;
   }
+  askDialog(elements.confirmNewGame, elements.keepPlaying).then((answer) => {
+    if (answer !== 'new') {
+      elements.field.focus();
+      return;
+    }
+    forgetRun(state.run);
+    startNewGame();
+  });
+}
+
+// On a narrow screen the controls fold into a menu.
+function toggleMenu() {
+  const open = elements.menuButton.getAttribute('aria-expanded') !== 'true';
+  elements.menuButton.setAttribute('aria-expanded', String(open));
+  elements.controls.classList.toggle('open', open);
+}
+
+function closeMenu() {
+  elements.menuButton.setAttribute('aria-expanded', 'false');
+  elements.controls.classList.remove('open');
 }
 
 function wirePage() {
@@ -430,24 +934,31 @@ function wirePage() {
   elements.field.addEventListener('keydown', onKeyDown);
   elements.field.addEventListener('paste', onPaste);
   elements.screen.addEventListener('click', onScreenClick);
-  elements.sound.addEventListener('change', saveSoundChoice);
-  elements.playAgain.addEventListener('click', startNewGame);
-  elements.newGame.addEventListener('click', () => {
-    elements.confirmNewGame.returnValue = '';
-    elements.confirmNewGame.showModal();
-    // The safe answer first, so that a stray Enter loses nothing.
-    elements.keepPlaying.focus();
+  elements.playAgain.addEventListener('click', () => startNewGame());
+  elements.newGame.addEventListener('click', onNewGame);
+  elements.menuButton.addEventListener('click', toggleMenu);
+  elements.copyLink.addEventListener('click', copyLink);
+  elements.saveTranscript.addEventListener('click', saveTranscript);
+  elements.smaller.addEventListener('click', () => changeTextSize(-1));
+  elements.larger.addEventListener('click', () => changeTextSize(1));
+  elements.theme.addEventListener('change', () => {
+    storageSet(storageKey('theme'), elements.theme.value);
+    applyTheme();
   });
-  elements.confirmNewGame.addEventListener('close', () => {
-    if (elements.confirmNewGame.returnValue === 'new') {
-      startNewGame();
-    } else {
-      elements.field.focus();
-    }
+  elements.sound.addEventListener('click', () => {
+    setSound(!soundOn());
+    storageSet(storageKey('sound'), soundOn() ? 'on' : 'off');
   });
+  // A fault inside the game surfaces here, wherever the game was resumed.
+  const onFault = (error) => {
+    if (error instanceof WebAssembly.RuntimeError) gameFailed(state.run, error);
+  };
+  window.addEventListener('unhandledrejection', (event) => onFault(event.reason));
+  window.addEventListener('error', (event) => onFault(event.error));
+  keepEndInView();
 }
 
 wirePage();
-loadSoundChoice();
+loadPreferences();
 elements.field.focus();
-playRun(pickFirstRun);
+playRun(chooseFirstRun);

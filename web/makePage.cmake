@@ -1,4 +1,4 @@
-# cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single
+# cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single -DWASM=game.wasm
 #       [-DSTYLE=grimdelve.css -DMODULE=grimdelve.js -DGLUE=game.js] -P makePage.cmake
 #
 # Writes one form of the page from its template. The served page links its
@@ -8,6 +8,11 @@
 # link to itself.
 
 file(READ ${TEMPLATE} page)
+
+# The game's fingerprint: a saved game is replayed only into the game that
+# made it, and the compiled game is the whole of its rules.
+file(SHA256 ${WASM} wasmHash)
+string(SUBSTRING "${wasmHash}" 0 16 GAME_FINGERPRINT)
 
 if(FORM STREQUAL "served")
   set(STYLESHEET "<link rel=\"stylesheet\" href=\"grimdelve.css\">")

@@ -19,6 +19,7 @@ import {
   sameOrigin,
   screenshot,
   serveSite,
+  shownSeed,
   temporaryFolder,
   waitForQuestion,
 } from './support.mjs';
@@ -83,7 +84,7 @@ describe('the offline copy', () => {
     await waitForQuestion(page);
     assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
     await playLines(page, ['n', 'i']);
-    const seed = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run'))).seed;
+    const seed = await shownSeed(page);
     await page.reload();
     await waitForQuestion(page);
     await expectSameAsTerminal(page, seed, ['n', 'i']);

@@ -12,14 +12,17 @@ import {
   WHOLE_GAMES,
   echoedLines,
   expectSameAsTerminal,
+  lastScreen,
   launchChromium,
   openPage,
   playLines,
   programHasEnded,
   randomSession,
   sameOrigin,
+  savedRuns,
   screenshot,
   serveSite,
+  shownSeed,
   typeLine,
   waitForQuestion,
 } from './support.mjs';
@@ -73,7 +76,7 @@ describe('the start', () => {
 
       await typeLine(page, 'n');
       await waitForQuestion(page);
-      const text = await screen.textContent();
+      const text = await lastScreen(page);
       assert.ok(text.startsWith(FIRST_ROOM), text);
       assert.ok(text.endsWith(COMMAND_QUESTION), text);
       assert.equal(await page.getByLabel('Your answer').evaluate((f) => f === document.activeElement), true);
@@ -132,6 +135,7 @@ describe('the screen', () => {
     for (const reducedMotion of ['no-preference', 'reduce']) {
       const { page } = await openGame(1, { reducedMotion });
       await playLines(page, ['n']);
+      const background = await page.locator('#screen').evaluate((screen) => getComputedStyle(screen).backgroundColor);
       await page.locator('#screen').evaluate((screen) => {
         window.flashes = [];
         new MutationObserver(() => {
@@ -142,7 +146,7 @@ describe('the screen', () => {
       const flashes = await page.evaluate(() => window.flashes);
       assert.equal(flashes.length, 1, reducedMotion);
       // The flash lights the whole screen, unless the player asked for calm.
-      assert.equal(flashes[0] === 'rgb(0, 0, 0)', reducedMotion === 'reduce', `${reducedMotion}: ${flashes[0]}`);
+      assert.equal(flashes[0] === background, reducedMotion === 'reduce', `${reducedMotion}: ${flashes[0]}`);
       const text = await page.locator('#screen').textContent();
       assert.ok(text.includes("That's not a legal command! Try again.\n"), text);
       assert.ok(!text.includes('\x07'));
@@ -170,7 +174,7 @@ describe('the screen', () => {
     await page.goto(`${server.url}?seed=1`);
     await playLines(page, ['n', 'x']);
     assert.equal(await page.evaluate(() => window.beeps), 0);
-    await page.getByLabel('Sound').check();
+    await page.getByRole('button', { name: 'Sound' }).click();
     await playLines(page, ['x']);
     assert.equal(await page.evaluate(() => window.beeps), 1);
     await page.reload();
@@ -180,27 +184,31 @@ describe('the screen', () => {
     assert.equal(await page.evaluate(() => window.beeps), 1);
   });
 
-  test("the tombstone's rows are of equal width, in full blocks", async () => {
+  test('the tombstone is one figure of equal rows, named by its epitaph', async () => {
     for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
       const { page } = await openGame(1, { viewport });
       await playLines(page, WALK_TO_THE_SANDS);
-      const widths = await page.locator('#screen').evaluate((screen) => {
-        const text = screen.lastChild.data;
-        const rows = [];
+      const stone = page.getByRole('img');
+      assert.equal(await stone.getAttribute('aria-label'),
+        'R.I.P. Spare me your pity and despair; For I was blind to every snare, ' +
+        "And fool enough to go, and so I died within the dragon's lair.");
+      const rows = await stone.evaluate((figure) => {
+        const text = figure.firstChild;
+        const widths = [];
         let start = 0;
-        for (const line of text.split('\n')) {
-          if (line.startsWith('\u2588')) {
-            const range = document.createRange();
-            range.setStart(screen.lastChild, start);
-            range.setEnd(screen.lastChild, start + line.length);
-            rows.push(range.getBoundingClientRect().width);
-          }
+        for (const line of text.data.split('\n')) {
+          const range = document.createRange();
+          range.setStart(text, start);
+          range.setEnd(text, start + line.length);
+          const box = range.getBoundingClientRect();
+          if (line.startsWith('\u2588')) widths.push(box.width);
           start += line.length + 1;
         }
-        return rows;
+        return { widths, right: figure.getBoundingClientRect().right, screen: figure.closest('#screen').clientWidth };
       });
-      assert.equal(widths.length, 10, `${name}: ${widths}`);
-      for (const width of widths) assert.ok(Math.abs(width - widths[0]) < 0.5, `${name}: ${widths}`);
+      assert.equal(rows.widths.length, 10, `${name}: ${rows.widths}`);
+      for (const width of rows.widths) assert.ok(Math.abs(width - rows.widths[0]) < 0.5, `${name}: ${rows.widths}`);
+      assert.ok(rows.right <= rows.screen, `${name}: the stone ends at ${rows.right} of ${rows.screen}`);
       await screenshot(page, `tombstone-${name}`);
     }
   });
@@ -240,7 +248,7 @@ describe('typing', () => {
     await playLines(page, ['n', ...ODD_LINES]);
     await expectSameAsTerminal(page, 1, ['n', ...ODD_LINES]);
     const echoes = await echoedLines(page);
-    assert.equal(echoes[0].length, 100_000);
+    assert.equal(echoes[0].length, 255); // what the game reads of it
     assert.equal(echoes[1], '\u{1F409} a dragon');
     assert.equal(echoes[3], '^@^A^G^I'); // as a terminal echoes them
   });
@@ -272,7 +280,7 @@ describe('typing', () => {
     assert.equal(await page.getByLabel('Your answer').inputValue(), 'n');
     await page.keyboard.press('Enter');
     await waitForQuestion(page);
-    assert.ok((await page.locator('#screen').textContent()).startsWith(FIRST_ROOM));
+    assert.ok((await lastScreen(page)).startsWith(FIRST_ROOM));
   });
 });
 
@@ -298,40 +306,32 @@ describe('autosave', () => {
     await expectSameAsTerminal(page, 9, lines);
   });
 
-  test('a seed in the address starts a new run unless that run is the saved one', async () => {
-    const { page } = await openGame(1);
-    await playLines(page, ['n', 'n']);
-    await page.goto(`${server.url}?seed=2`);
-    await waitForQuestion(page);
-    assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
-    await playLines(page, ['n']);
-    await page.goto(`${server.url}?seed=2`);
-    await waitForQuestion(page);
-    await expectSameAsTerminal(page, 2, ['n']);
-  });
-
+  // Records planted where pages before kept their single saved game, and
+  // where this page keeps each run.
   const BAD_RECORDS = [
-    ['not JSON at all', '{"format":1,"seed":', /damaged/],
-    ['a record of the wrong shape', `{"format":1,"version":"${VERSION}","seed":-4,"lines":"n"}`, /damaged/],
-    ['a line end inside a line', `{"format":1,"version":"${VERSION}","seed":4,"lines":["n\\nq"]}`, /damaged/],
-    ['another version of the game', '{"format":1,"version":"1.00","seed":4,"lines":["n"]}', /another version/],
+    ['not JSON at all', 'grimdelve.run', '{"format":1,"seed":', /damaged/],
+    ['a record of the wrong shape', 'grimdelve.run', `{"format":1,"version":"${VERSION}","seed":-4,"lines":"n"}`, /damaged/],
+    ['a line end inside a line', 'grimdelve:/:run:planted', `{"format":2,"version":"${VERSION}","fingerprint":"x","seed":4,"lines":["n\\nq"]}`, /damaged/],
+    ['a run of another version of the game', 'grimdelve:/:run:planted', '{"format":2,"version":"1.00","fingerprint":"x","seed":4,"lines":["n"]}', /another version/],
   ];
-  for (const [name, stored, message] of BAD_RECORDS) {
-    test(`${name} is thrown away with a notice, and a new game begins`, async () => {
+  for (const [name, key, stored, message] of BAD_RECORDS) {
+    test(`${name}: a notice, and a new game begins`, async () => {
       const { page } = await open();
-      await page.addInitScript((record) => {
+      await page.addInitScript(([key, record]) => {
         if (!sessionStorage.getItem('planted')) {
-          localStorage.setItem('grimdelve.run', record);
+          localStorage.setItem(key, record);
           sessionStorage.setItem('planted', 'yes');
         }
-      }, stored);
+      }, [key, stored]);
       await page.goto(server.url);
       await waitForQuestion(page);
       assert.match(await page.getByRole('status').textContent(), message);
       assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
-      // The new run is saved in the record's place.
-      const saved = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run')));
-      assert.deepEqual(saved.lines, []);
+      // The new run is saved beside whatever was kept.
+      const runs = Object.values(await savedRuns(page));
+      assert.ok(runs.some((run) => run.lines.length === 0 && run.version === VERSION), JSON.stringify(runs));
+      const kept = await page.evaluate((key) => localStorage.getItem(key), key);
+      assert.equal(kept !== null, /another version/.test(message.source), 'only another version\'s record is kept');
     });
   }
 
@@ -345,15 +345,19 @@ describe('autosave', () => {
       Storage.prototype.setItem = () => { throw new DOMException('The storage is full.', 'QuotaExceededError'); };
     }],
   ];
+  const STORAGE_NOTICES = {
+    unavailable: 'This browser will not keep your game. Play on: the game lasts as long as this tab.',
+    full: "The browser's storage is full, so this game is not being saved. Play on.",
+  };
   for (const [name, breakStorage] of STORAGE_FAILURES) {
     test(`play goes on when storage is ${name}, and the page says so once`, async () => {
       const { page } = await open();
       await page.addInitScript(breakStorage);
       await page.goto(`${server.url}?seed=1`);
       await playLines(page, ['n', 'i', 'l']);
-      await page.getByLabel('Sound').check();
+      await page.getByRole('button', { name: 'Sound' }).click();
       const notices = await page.getByRole('status').locator('p').allTextContents();
-      assert.deepEqual(notices, ['This browser will not keep your game. Play on: the game lasts as long as this tab.']);
+      assert.deepEqual(notices, [STORAGE_NOTICES[name]]);
       await expectSameAsTerminal(page, 1, ['n', 'i', 'l']);
     });
   }
@@ -370,9 +374,9 @@ describe('starting again', () => {
     assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
     assert.equal(new URL(page.url()).searchParams.has('seed'), false);
     await playLines(page, ['n', 'l']);
-    assert.ok((await page.locator('#screen').textContent()).startsWith(FIRST_ROOM));
+    assert.ok((await lastScreen(page)).startsWith(FIRST_ROOM));
     // The new run is the one a reload restores.
-    const seed = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run'))).seed;
+    const seed = await shownSeed(page);
     await page.reload();
     await waitForQuestion(page);
     await expectSameAsTerminal(page, seed, ['n', 'l']);
@@ -392,7 +396,7 @@ describe('starting again', () => {
     await waitForQuestion(page);
     assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
     assert.deepEqual(await echoedLines(page), []);
-    const seed = JSON.parse(await page.evaluate(() => localStorage.getItem('grimdelve.run'))).seed;
+    const seed = await shownSeed(page);
     await playLines(page, ['n']);
     await expectSameAsTerminal(page, seed, ['n']);
   });
@@ -404,31 +408,27 @@ describe('the controls', () => {
     await page.keyboard.type('n');
     await page.keyboard.press('Enter');
     await waitForQuestion(page);
-    // Back from the field, past the screen and the download link, to the
-    // sound switch, then to "New game".
+    // Back from the field to the screen, then past the download link to the
+    // sound switch.
+    const focused = () => page.evaluate(() => document.activeElement.id);
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(await focused(), 'screen');
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'download');
+    assert.equal(await focused(), 'download');
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'sound');
+    assert.equal(await focused(), 'sound');
     await page.keyboard.press('Space');
-    assert.equal(await page.getByLabel('Sound').isChecked(), true);
-    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.getByRole('button', { name: 'Sound' }).getAttribute('aria-pressed'), 'true');
+    // On back to "New game"; it asks first, and Esc keeps the game.
+    for (let i = 0; i < 10 && (await focused()) !== 'new-game'; i += 1) await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'new-game');
     await page.keyboard.press('Enter');
-    await page.keyboard.press('Escape'); // the dialog closes and the game goes on
+    await page.getByRole('dialog').waitFor();
+    await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.activeElement.id === 'typed');
     await page.keyboard.type('i');
     await page.keyboard.press('Enter');
     await waitForQuestion(page);
     assert.deepEqual(await echoedLines(page), ['i']);
-  });
-
-  test('the sound choice is remembered', async () => {
-    const { page } = await openGame(1);
-    await page.getByLabel('Sound').check();
-    await page.reload();
-    await waitForQuestion(page);
-    assert.equal(await page.getByLabel('Sound').isChecked(), true);
   });
 });

@@ -95,25 +95,33 @@ export function screenWithoutEchoes(page) {
   return page.locator('#screen').evaluate((screen) => {
     let text = '';
     let afterEcho = false;
-    for (const node of screen.childNodes) {
-      if (node.nodeName === 'KBD') {
-        afterEcho = true;
-        continue;
+    for (const pre of screen.children) {
+      for (const node of pre.childNodes) {
+        if (node.nodeName === 'KBD') {
+          afterEcho = true;
+          continue;
+        }
+        let data = node.textContent;
+        if (afterEcho) {
+          if (!data.startsWith('\n')) throw new Error('an echoed line has no line end after it');
+          data = data.slice(1);
+          afterEcho = false;
+        }
+        text += data;
       }
-      let data = node.textContent;
-      if (afterEcho) {
-        if (!data.startsWith('\n')) throw new Error('an echoed line has no line end after it');
-        data = data.slice(1);
-        afterEcho = false;
-      }
-      text += data;
     }
     return text;
   });
 }
 
+// The lines echoed on the screen since the last clear.
 export function echoedLines(page) {
-  return page.locator('#screen kbd').allTextContents();
+  return page.locator('#screen > pre:last-child kbd').allTextContents();
+}
+
+// The screen since the last clear, as text.
+export function lastScreen(page) {
+  return page.locator('#screen > pre:last-child').textContent();
 }
 
 // Waits until the game asks its next question, or the program has ended.
@@ -171,7 +179,7 @@ export function terminalGame(seed, lines) {
   return result.stdout.toString('utf8').replaceAll('\x07', '');
 }
 
-// The page's screen since its last clear must be the end of what the
+// The page's screen, its scrollback included, must be the end of what the
 // terminal game prints for the same seed and lines.
 export async function expectSameAsTerminal(page, seed, lines) {
   // A game still asking on the page ended in the terminal when its input
@@ -197,6 +205,23 @@ export function transcript(name) {
 export async function screenshot(page, name) {
   mkdirSync(SCREENSHOT_DIR, { recursive: true });
   await page.screenshot({ path: path.join(SCREENSHOT_DIR, `${name}.png`) });
+}
+
+// The saved runs of the page's place, by their ids, parsed.
+export function savedRuns(page) {
+  return page.evaluate(() => {
+    const runs = {};
+    for (const key of Object.keys(localStorage)) {
+      const match = /^grimdelve:.*:run:(.+)$/.exec(key);
+      if (match) runs[match[1]] = JSON.parse(localStorage.getItem(key));
+    }
+    return runs;
+  });
+}
+
+// The seed of the game the page shows.
+export async function shownSeed(page) {
+  return Number(await page.locator('#seed').textContent());
 }
 
 export function temporaryFolder() {
