@@ -13,7 +13,7 @@ TerminalConsole::TerminalConsole(int inputFd, int outputFd, ScreenSetup screen)
     : inputFd_(inputFd), outputFd_(outputFd), screen_(screen) {}
 
 void TerminalConsole::write(std::string_view text) {
-  // A screen without UTF-8 shows the block as a byte of its own code page.
+  // A screen whose font draws the block two columns wide gets a stand-in.
   if (screen_.fullBlock != FULL_BLOCK) {
     for (std::size_t at; (at = text.find(FULL_BLOCK)) != std::string_view::npos;) {
       buffer(text.substr(0, at));
@@ -73,6 +73,8 @@ void TerminalConsole::flush() {
   }
 }
 
+void TerminalConsole::leave() { leaveTerminal(inputFd_, outputFd_); }
+
 bool TerminalConsole::fillInput() {
   if (inputClosed_) return false;
   const std::size_t n = readInput(inputFd_, input_.data(), input_.size());
@@ -120,18 +122,20 @@ std::string_view TerminalConsole::readLine() {
 
 int runOnTerminal(std::string_view programName, const std::function<int(Console&)>& play) {
   TerminalConsole console;
+  int status = 0;
   try {
-    const int status = play(console);
+    status = play(console);
     console.flush();
-    return status;
   } catch (const EndOfInput&) {
     // The player can type no more; the console has closed the open line.
-    return 0;
+    status = 0;
   } catch (const ScreenLost& lost) {
     // Where standard error is gone too, the exit status still tells.
     std::fprintf(stderr, "%.*s: cannot write the screen: %s\n",
                  static_cast<int>(programName.size()), programName.data(),
                  std::strerror(lost.error));
-    return 1;
+    status = 1;
   }
+  console.leave();
+  return status;
 }

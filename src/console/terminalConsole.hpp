@@ -40,6 +40,8 @@ class TerminalConsole final : public LineConsole {
   void clearScreen() override;
   // Throws ScreenLost when the output cannot be written.
   void flush() override;
+  // The run is over: the screen is left as the system needs it left.
+  void leave();
 
  private:
   // The next typed line without its line end, valid until the next read;

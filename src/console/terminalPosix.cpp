@@ -59,3 +59,6 @@ ScreenSetup prepareTerminal(int /*inputFd*/, int outputFd) {
 
 // Never needed here: a terminal that is cleared at all takes escape codes.
 void clearBySystem(int /*outputFd*/) {}
+
+// Nothing was changed, and a terminal window outlives the game.
+void leaveTerminal(int /*inputFd*/, int /*outputFd*/) {}

@@ -16,13 +16,20 @@ enum class ClearBy { NOTHING, ESCAPE_CODES, SYSTEM };
 // What the screen behind the output takes, settled once when it is readied.
 struct ScreenSetup {
   ClearBy clear;
-  std::string_view fullBlock;  // the bytes that show the PC's full block
+  // What stands for the PC's full block: the block itself, or a stand-in of
+  // one column where the screen's font would draw the block two wide.
+  std::string_view fullBlock;
 };
 
 // Readies the input and the screen for the game. Whatever this changes of
 // the system's own settings comes back when the program ends, Ctrl-C
 // included.
 ScreenSetup prepareTerminal(int inputFd, int outputFd);
+
+// The game is over and all of its output is out: puts back what
+// prepareTerminal changed, after holding a window that would close with the
+// program until the player has read it.
+void leaveTerminal(int inputFd, int outputFd);
 
 // Blanks the screen and puts the cursor at the top left, for ClearBy::SYSTEM.
 void clearBySystem(int outputFd);

@@ -1,59 +1,117 @@
-// The terminal console's system calls on Windows. Input and output go
-// through the C runtime's descriptors, as on every other system; only a
-// Windows console needs more: it shows UTF-8 and reads escape codes only when
-// the program asks it to, and keeps what it was asked after the program ends.
+// The terminal console's system calls on Windows. A pipe or a file is read
+// and written through the C runtime's descriptors, as on every other system.
+// A console is driven by WindowsConsoleSession, which this file hands the
+// console's own calls: it writes UTF-16, so no code page is ever changed,
+// and it keeps the modes the game needs only while the game runs.
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "console/console.hpp"
 #include "console/terminalSystem.hpp"
+#include "console/windowsConsole.hpp"
+
+static_assert(MODE_PROCESSED_INPUT == ENABLE_PROCESSED_INPUT);
+static_assert(MODE_LINE_INPUT == ENABLE_LINE_INPUT);
+static_assert(MODE_ECHO_INPUT == ENABLE_ECHO_INPUT);
+static_assert(MODE_VIRTUAL_TERMINAL_INPUT == ENABLE_VIRTUAL_TERMINAL_INPUT);
+static_assert(MODE_PROCESSED_OUTPUT == ENABLE_PROCESSED_OUTPUT);
+static_assert(MODE_WRAP_AT_EOL_OUTPUT == ENABLE_WRAP_AT_EOL_OUTPUT);
+static_assert(MODE_VIRTUAL_TERMINAL_PROCESSING == ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+static_assert(MODE_NO_AUTO_RETURN == DISABLE_NEWLINE_AUTO_RETURN);
+static_assert(EVENT_CTRL_C == CTRL_C_EVENT && EVENT_CTRL_BREAK == CTRL_BREAK_EVENT);
+static_assert(EVENT_CLOSE == CTRL_CLOSE_EVENT && EVENT_LOGOFF == CTRL_LOGOFF_EVENT &&
+              EVENT_SHUTDOWN == CTRL_SHUTDOWN_EVENT);
+static_assert(INTERRUPTED_EXIT_STATUS == STATUS_CONTROL_C_EXIT);
+static_assert(sizeof(char16_t) == sizeof(WCHAR));
 
 namespace {
 
-// The PC character set's full block: code page 437 and its kin keep it at
-// byte 219, which is what an old console shows.
-constexpr std::string_view CODE_PAGE_FULL_BLOCK = "\xDB";
-
-// Ctrl-Z at the start of a line, then Enter: how Windows users end input.
-constexpr char END_OF_INPUT_KEY = 26;
-
 HANDLE handleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
-bool isConsole(HANDLE handle) {
-  DWORD mode = 0;
-  return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
-}
+class Win32ConsoleCalls final : public WindowsConsoleCalls {
+ public:
+  void attach(int inputFd, int outputFd) {
+    keyboard_ = handleOf(inputFd);
+    screen_ = handleOf(outputFd);
+  }
 
-// The console's own settings from before the game, to put back when the
-// program ends. A console outlives the program, and the shell that started
-// it would be left with the game's code page and modes. The console's Ctrl-C
-// handler runs on a thread of its own and takes no argument, so this is the
-// one place that the run's state lives outside the game.
-struct SavedConsole {
-  HANDLE screen = INVALID_HANDLE_VALUE;
-  UINT codePage = 0;
-  DWORD mode = 0;
-  bool changed = false;
+  bool getMode(ConsoleStream stream, std::uint32_t& mode) override {
+    const HANDLE handle = handleFor(stream);
+    DWORD found = 0;
+    if (handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &found)) return false;
+    mode = found;
+    return true;
+  }
+
+  bool setMode(ConsoleStream stream, std::uint32_t mode) override {
+    return SetConsoleMode(handleFor(stream), mode) != 0;
+  }
+
+  std::uint32_t outputCodePage() override { return GetConsoleOutputCP(); }
+
+  std::uint32_t attachedProcesses() override {
+    // The count comes back whatever the room for the identifiers.
+    DWORD ids[2];
+    return GetConsoleProcessList(ids, 2);
+  }
+
+  bool write(const char16_t* text, std::uint32_t length, std::uint32_t& written) override {
+    DWORD n = 0;
+    const BOOL ok = WriteConsoleW(screen_, text, length, &n, nullptr);
+    written = n;
+    return ok != 0;
+  }
+
+  ConsoleRead read(char16_t* buffer, std::uint32_t size) override {
+    DWORD n = 0;
+    // Ctrl-C and Ctrl-Break end a console read early, with this error and
+    // nothing read.
+    SetLastError(ERROR_SUCCESS);
+    const BOOL ok = ReadConsoleW(keyboard_, buffer, size, &n, nullptr);
+    if (n == 0 && GetLastError() == ERROR_OPERATION_ABORTED) return {0, true};
+    return {ok ? static_cast<std::uint32_t>(n) : 0, false};
+  }
+
+  void clear() override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return;
+    const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+    const COORD home = {0, 0};
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(screen_, L' ', cells, home, &done);
+    FillConsoleOutputAttribute(screen_, info.wAttributes, cells, home, &done);
+    SetConsoleCursorPosition(screen_, home);
+  }
+
+  void exitProcess(std::uint32_t status) override { ExitProcess(status); }
+
+ private:
+  HANDLE handleFor(ConsoleStream stream) const {
+    return stream == ConsoleStream::KEYBOARD ? keyboard_ : screen_;
+  }
+
+  HANDLE keyboard_ = INVALID_HANDLE_VALUE;
+  HANDLE screen_ = INVALID_HANDLE_VALUE;
 };
-SavedConsole saved;
 
-void restoreConsole() {
-  if (!saved.changed) return;
-  saved.changed = false;
-  SetConsoleOutputCP(saved.codePage);
-  SetConsoleMode(saved.screen, saved.mode);
-}
+// The console's Ctrl-C handler runs on a thread of its own and takes no
+// argument, so this is the one place that the run's state lives outside the
+// game. The process has one standard input and output, and one run.
+Win32ConsoleCalls consoleCalls;
+WindowsConsoleSession session(consoleCalls);
+int keyboardFd = -1;
+int screenFd = -1;
 
-// Ctrl-C, Ctrl-Break or a closed console window: put the console back, then
-// let the system end the program as it would have.
-BOOL WINAPI restoreOnInterrupt(DWORD /*event*/) {
-  restoreConsole();
-  return FALSE;
+bool onKeyboard(int fd) { return fd == keyboardFd && session.keyboardIsConsole(); }
+bool onScreen(int fd) { return fd == screenFd && session.screenIsConsole(); }
+
+BOOL WINAPI endOnConsoleEvent(DWORD event) {
+  session.interrupt(event);
+  return TRUE;
 }
 
 }  // namespace
@@ -63,63 +121,31 @@ ScreenSetup prepareTerminal(int inputFd, int outputFd) {
   // other system gives them, so the C runtime's text mode stays out of the
   // input. The output keeps it: a pipe or a file gets Windows line ends.
   _setmode(inputFd, _O_BINARY);
-
-  const HANDLE screen = handleOf(outputFd);
-  if (!isConsole(screen)) return {ClearBy::NOTHING, FULL_BLOCK};
-  if (!saved.changed) {
-    saved.screen = screen;
-    saved.codePage = GetConsoleOutputCP();
-    GetConsoleMode(screen, &saved.mode);
-    saved.changed = true;
-    std::atexit(restoreConsole);
-    SetConsoleCtrlHandler(restoreOnInterrupt, TRUE);
+  keyboardFd = inputFd;
+  screenFd = outputFd;
+  consoleCalls.attach(inputFd, outputFd);
+  const ScreenSetup screen = session.prepare();
+  if (session.keyboardIsConsole() || session.screenIsConsole()) {
+    SetConsoleCtrlHandler(endOnConsoleEvent, TRUE);
   }
-  // A console before Windows 10 refuses the virtual-terminal mode, and may
-  // refuse UTF-8 too; then it gets what it has always shown.
-  const bool utf8 = SetConsoleOutputCP(CP_UTF8) != 0;
-  const bool escapeCodes =
-      SetConsoleMode(screen, saved.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-  if (utf8 && escapeCodes) return {ClearBy::ESCAPE_CODES, FULL_BLOCK};
-  restoreConsole();
-  return {ClearBy::SYSTEM, CODE_PAGE_FULL_BLOCK};
+  return screen;
 }
 
+void leaveTerminal(int /*inputFd*/, int /*outputFd*/) { session.finish(); }
+
 void clearBySystem(int outputFd) {
-  const HANDLE screen = handleOf(outputFd);
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(screen, &info)) return;
-  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
-  const COORD home = {0, 0};
-  DWORD done = 0;
-  FillConsoleOutputCharacterA(screen, ' ', cells, home, &done);
-  FillConsoleOutputAttribute(screen, info.wAttributes, cells, home, &done);
-  SetConsoleCursorPosition(screen, home);
+  if (onScreen(outputFd)) session.clear();
 }
 
 std::size_t readInput(int fd, char* buffer, std::size_t size) {
+  if (onKeyboard(fd)) return session.read(buffer, size);
   const int n = _read(fd, buffer, static_cast<unsigned>(size));
-  // A console hands over one typed line per read, so a Ctrl-Z at the start
-  // of what came is one at the start of a line.
-  if (n > 0 && buffer[0] == END_OF_INPUT_KEY && isConsole(handleOf(fd))) return 0;
   // A closed descriptor or a read error: a player who can type no more.
   return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
 int writeOutput(int fd, const char* bytes, std::size_t size) {
-  // The C runtime may turn what goes to a console into characters of a code
-  // page of its own choosing, so the bytes go to a console as they are, in
-  // the code page set above; a console's own line feed starts a new line.
-  const HANDLE screen = handleOf(fd);
-  if (isConsole(screen)) {
-    while (size > 0) {
-      DWORD n = 0;
-      if (!WriteFile(screen, bytes, static_cast<DWORD>(size), &n, nullptr)) return EIO;
-      if (n == 0) return EIO;
-      bytes += n;
-      size -= n;
-    }
-    return 0;
-  }
+  if (onScreen(fd)) return session.write({bytes, size});
   while (size > 0) {
     const int n = _write(fd, bytes, static_cast<unsigned>(size));
     if (n < 0) return errno;

@@ -63,21 +63,20 @@ TEST_F(TerminalConsoleTest, WritesTheBellAndTheBlockAsBytesAndNoClearIntoAPipe) 
   EXPECT_EQ(written(), "\a\xE2\x96\x88");
 }
 
-// An old Windows console: no UTF-8, so the block is its code page's byte,
-// however the game's writes and the buffer's flushes cut the text.
+// A console whose font draws the block two wide gets a stand-in of one
+// column, however the game's writes and the buffer's flushes cut the text.
 TEST_F(TerminalConsoleTest, ShowsTheBlockAndTheClearAsTheScreenNeedsThem) {
-  TerminalConsole console(input_[0], output_[1], {ClearBy::ESCAPE_CODES, "\xDB"});
+  TerminalConsole console(input_[0], output_[1], {ClearBy::ESCAPE_CODES, "#"});
   std::string blocks;
   for (int i = 0; i < 20000; ++i) blocks += FULL_BLOCK;
   console.write("R.I.P. ");
   console.write(FULL_BLOCK);
   console.write(std::string(FULL_BLOCK) + " x " + std::string(FULL_BLOCK));
   console.clearScreen();
-  EXPECT_EQ(written(), "R.I.P. \xDB\xDB x \xDB\x1b[H\x1b[2J")
-      << "the clear lets out what came before";
+  EXPECT_EQ(written(), "R.I.P. ## x #\x1b[H\x1b[2J") << "the clear lets out what came before";
   console.write(blocks);
   console.flush();
-  EXPECT_EQ(written(), std::string(20000, '\xDB'));
+  EXPECT_EQ(written(), std::string(20000, '#'));
 }
 
 TEST_F(TerminalConsoleTest, ReadsLinesTheWayTheGameAsksForThem) {

@@ -1,0 +1,300 @@
+#include "console/windowsConsole.hpp"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "console/console.hpp"
+
+namespace {
+
+// On Japanese, Chinese and Korean Windows the console's fonts (MS Gothic,
+// SimSun, MingLiU and their kin) draw the full block two columns wide, so
+// every wall of the tombstone would stand out of line. '#' is one column in
+// every font and code page, and a wall of them still reads as hewn stone.
+constexpr std::string_view ASCII_BLOCK = "#";
+
+// The code pages of those consoles: Japanese, simplified Chinese, Korean and
+// traditional Chinese.
+constexpr std::uint32_t WIDE_BLOCK_CODE_PAGES[] = {932, 936, 949, 950};
+
+constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr char16_t END_OF_INPUT_KEY = 26;  // Ctrl-Z
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The UTF-8 of one code point; gives the bytes written.
+std::size_t encodeUtf8(std::uint32_t codePoint, char* out) {
+  if (codePoint < 0x80) {
+    out[0] = static_cast<char>(codePoint);
+    return 1;
+  }
+  if (codePoint < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+    out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 2;
+  }
+  if (codePoint < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+    out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+  out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+ScreenSetup WindowsConsoleSession::prepare() {
+  const std::lock_guard guard(lock_);
+  keyboard_.isConsole = calls_.getMode(ConsoleStream::KEYBOARD, keyboard_.saved);
+  screen_.isConsole = calls_.getMode(ConsoleStream::SCREEN, screen_.saved);
+
+  // Without line input Enter gives a lone CR and nothing is echoed, and with
+  // virtual-terminal input an arrow key arrives as an Esc and letters; either
+  // left by an earlier program would make the game look frozen or deaf.
+  if (keyboard_.isConsole) {
+    const std::uint32_t cooked =
+        (keyboard_.saved | MODE_PROCESSED_INPUT | MODE_LINE_INPUT | MODE_ECHO_INPUT) &
+        ~MODE_VIRTUAL_TERMINAL_INPUT;
+    settleMode(ConsoleStream::KEYBOARD, keyboard_, cooked);
+  }
+  if (!screen_.isConsole) return {ClearBy::NOTHING, FULL_BLOCK};
+
+  // A line feed that left the cursor in its column would make every line
+  // a step further right than the last.
+  const std::uint32_t plain = (screen_.saved | MODE_PROCESSED_OUTPUT | MODE_WRAP_AT_EOL_OUTPUT) &
+                              ~(MODE_NO_AUTO_RETURN | MODE_VIRTUAL_TERMINAL_PROCESSING);
+  const bool escapeCodes =
+      settleMode(ConsoleStream::SCREEN, screen_, plain | MODE_VIRTUAL_TERMINAL_PROCESSING);
+  if (!escapeCodes) settleMode(ConsoleStream::SCREEN, screen_, plain);
+
+  const std::uint32_t codePage = calls_.outputCodePage();
+  const bool wideBlock =
+      std::find(std::begin(WIDE_BLOCK_CODE_PAGES), std::end(WIDE_BLOCK_CODE_PAGES), codePage) !=
+      std::end(WIDE_BLOCK_CODE_PAGES);
+  return {escapeCodes ? ClearBy::ESCAPE_CODES : ClearBy::SYSTEM,
+          wideBlock ? ASCII_BLOCK : FULL_BLOCK};
+}
+
+bool WindowsConsoleSession::settleMode(ConsoleStream stream, StreamState& state,
+                                       std::uint32_t mode) {
+  if (mode == state.saved) return true;
+  if (!calls_.setMode(stream, mode)) return false;
+  state.changed = true;
+  return true;
+}
+
+void WindowsConsoleSession::restoreModes() {
+  for (auto [stream, state] : {std::pair{ConsoleStream::KEYBOARD, &keyboard_},
+                               std::pair{ConsoleStream::SCREEN, &screen_}}) {
+    if (!state->changed) continue;
+    state->changed = false;
+    calls_.setMode(stream, state->saved);
+  }
+}
+
+int WindowsConsoleSession::write(std::string_view text) {
+  const std::lock_guard guard(lock_);
+  if (ending_) return 0;  // the interrupt has the screen; the process is going
+  if (screenFailed_) return EIO;
+  for (const char c : text) decode(static_cast<unsigned char>(c));
+  if (!sendPending()) return EIO;
+  return 0;
+}
+
+// One byte of UTF-8, as the UTF-8 standard decodes a stream: a byte that
+// cannot continue the sequence so far stands for one replacement character
+// and is then read afresh, so no valid text is ever swallowed.
+void WindowsConsoleSession::decode(unsigned char byte) {
+  if (needed_ > 0) {
+    if (byte >= lower_ && byte <= upper_) {
+      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+      lower_ = 0x80;
+      upper_ = 0xBF;
+      if (--needed_ == 0) put(codePoint_);
+      return;
+    }
+    needed_ = 0;
+    lower_ = 0x80;
+    upper_ = 0xBF;
+    put(REPLACEMENT_CHARACTER);
+  }
+  if (byte < 0x80) {
+    put(byte);
+  } else if (byte >= 0xC2 && byte <= 0xDF) {
+    needed_ = 1;
+    codePoint_ = byte & 0x1F;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    needed_ = 2;
+    codePoint_ = byte & 0x0F;
+    if (byte == 0xE0) lower_ = 0xA0;  // no overlong forms
+    if (byte == 0xED) upper_ = 0x9F;  // no surrogates
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    needed_ = 3;
+    codePoint_ = byte & 0x07;
+    if (byte == 0xF0) lower_ = 0x90;  // no overlong forms
+    if (byte == 0xF4) upper_ = 0x8F;  // nothing beyond U+10FFFF
+  } else {
+    put(REPLACEMENT_CHARACTER);
+  }
+}
+
+// The buffer goes out before it could take only half of a pair, so every
+// write to the console holds whole characters.
+void WindowsConsoleSession::put(std::uint32_t codePoint) {
+  if (pending_.size() - pendingSize_ < 2 && !sendPending()) return;
+  if (codePoint < 0x10000) {
+    pending_[pendingSize_++] = static_cast<char16_t>(codePoint);
+    return;
+  }
+  codePoint -= 0x10000;
+  pending_[pendingSize_++] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+  pending_[pendingSize_++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+bool WindowsConsoleSession::sendPending() {
+  const auto count = static_cast<std::uint32_t>(pendingSize_);
+  pendingSize_ = 0;
+  if (screenFailed_) return false;
+  if (!writeUnits(pending_.data(), count)) screenFailed_ = true;
+  return !screenFailed_;
+}
+
+bool WindowsConsoleSession::writeUnits(const char16_t* units, std::uint32_t count) {
+  while (count > 0) {
+    std::uint32_t written = 0;
+    // No progress and no cause: do not spin on it.
+    if (!calls_.write(units, count, written) || written == 0) return false;
+    // After a write held up by a selection, Windows 10 has reported twice
+    // what it was given; all of it is out, and counting on from there would
+    // run past the end.
+    if (written >= count) return true;
+    units += written;
+    count -= written;
+  }
+  return true;
+}
+
+void WindowsConsoleSession::clear() {
+  const std::lock_guard guard(lock_);
+  if (!ending_) calls_.clear();
+}
+
+std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
+  // At most three bytes of UTF-8 for each unit read, and one more where a
+  // unit finishes a pair whose first half came before.
+  const std::size_t room = (size - 1) / 3;
+  while (!keyboardEnded_) {
+    const auto units = static_cast<std::uint32_t>(std::min(room, typed_.size()));
+    const ConsoleRead got = calls_.read(typed_.data(), units);
+    if (got.interrupted) {
+      // On Windows the Ctrl-C handler's thread may not have started yet;
+      // whichever thread comes first ends the run, the same way.
+      interrupt(EVENT_CTRL_C);
+      return 0;
+    }
+    if (got.count == 0) return 0;
+    const std::size_t n = toUtf8(typed_.data(), got.count, buffer);
+    // A read that held only the LF of a CR LF gives nothing, and is no end.
+    if (n > 0) return n;
+  }
+  return 0;
+}
+
+// The typed units as UTF-8 with a line end after each CR, so that a console
+// whose line input was turned off by someone else still ends a line where
+// the player pressed Enter. Stops at a Ctrl-Z at the start of a line: how
+// Windows players end input.
+std::size_t WindowsConsoleSession::toUtf8(const char16_t* units, std::uint32_t count, char* out) {
+  std::size_t size = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const char16_t unit = units[i];
+    if (highSurrogate_ != 0) {
+      const char16_t high = highSurrogate_;
+      highSurrogate_ = 0;
+      if (isLowSurrogate(unit)) {
+        const std::uint32_t codePoint = 0x10000 + ((high - 0xD800u) << 10) + (unit - 0xDC00u);
+        size += encodeUtf8(codePoint, out + size);
+        continue;
+      }
+      size += encodeUtf8(REPLACEMENT_CHARACTER, out + size);
+    }
+    if (unit == END_OF_INPUT_KEY && atLineStart_) {
+      keyboardEnded_ = true;
+      return size;
+    }
+    const bool lineFeedOfReturn = unit == '\n' && afterReturn_;
+    afterReturn_ = unit == '\r';
+    atLineStart_ = unit == '\r' || unit == '\n';
+    if (lineFeedOfReturn) continue;
+    if (atLineStart_) {
+      out[size++] = '\n';
+    } else if (isHighSurrogate(unit)) {
+      highSurrogate_ = unit;
+    } else {
+      size += encodeUtf8(isLowSurrogate(unit) ? REPLACEMENT_CHARACTER : unit, out + size);
+    }
+  }
+  return size;
+}
+
+void WindowsConsoleSession::finish() {
+  bool holdWindow = false;
+  {
+    const std::lock_guard guard(lock_);
+    if (ending_) return;
+    // A sequence the game never finished is shown for what it is.
+    if (needed_ > 0) {
+      needed_ = 0;
+      lower_ = 0x80;
+      upper_ = 0xBF;
+      put(REPLACEMENT_CHARACTER);
+      sendPending();
+    }
+    holdWindow = keyboard_.isConsole && screen_.isConsole && !screenFailed_ &&
+                 calls_.attachedProcesses() == 1;
+  }
+  if (holdWindow) {
+    write("\n");
+    write(CLOSE_WINDOW_PROMPT);
+    waitForEnter();
+  }
+  const std::lock_guard guard(lock_);
+  if (!ending_) restoreModes();
+}
+
+// Any line will do, and any end of the input too: the window is only being
+// held until the player is done reading.
+void WindowsConsoleSession::waitForEnter() {
+  for (;;) {
+    const ConsoleRead got = calls_.read(typed_.data(), static_cast<std::uint32_t>(typed_.size()));
+    if (got.interrupted) {
+      interrupt(EVENT_CTRL_C);
+      return;
+    }
+    if (got.count == 0) return;
+    for (std::uint32_t i = 0; i < got.count; ++i) {
+      if (typed_[i] == '\r' || typed_[i] == '\n') return;
+    }
+  }
+}
+
+void WindowsConsoleSession::interrupt(std::uint32_t event) {
+  const std::lock_guard guard(lock_);
+  if (ending_) return;
+  ending_ = true;
+  const bool keys = event == EVENT_CTRL_C || event == EVENT_CTRL_BREAK;
+  if (keys && screen_.isConsole && !screenFailed_) {
+    // What the game had half written stays unwritten, as on any system
+    // where an interrupt ends a program.
+    const char16_t lineEnd = u'\n';
+    writeUnits(&lineEnd, 1);
+  }
+  restoreModes();
+  calls_.exitProcess(INTERRUPTED_EXIT_STATUS);
+}
