@@ -15,6 +15,10 @@ import {
 
 const ROUNDS = Number(process.argv[2] ?? 21);
 const RESTORED_LINES = 1000;
+// The long run: restored a few times, then answered line by line.
+const LONG_RUN_LINES = 100_000;
+const LONG_RUN_ROUNDS = 5;
+const ANSWERED_LINES = 20;
 const PLAIN_DIR = path.resolve(import.meta.dirname, '../build/web/bench-plain');
 const FIRST_QUESTION = 'grimdelve-first-question';
 
@@ -80,13 +84,31 @@ function writePlainPages(files) {
     pad(head + links + '<pre>', '</pre></html>', statSync(path.join(SITE_DIR, 'index.html')).size));
 }
 
+// A saved run, as the page at the site's root keeps it.
+function savedRecord(seed, lines) {
+  const page = readFileSync(path.join(SITE_DIR, 'index.html'), 'utf8');
+  const fingerprint = /<meta name="grimdelve-game" content="([^"]*)"/.exec(page)[1];
+  return { format: 2, version: VERSION, fingerprint, seed, lines, updated: Date.now() };
+}
+
+function plant(page, record) {
+  return page.addInitScript((text) => localStorage.setItem('grimdelve:/:run:bench', text), JSON.stringify(record));
+}
+
+// A run that never ends by itself: no "n", so no play-again is ever refused.
+function endlessRun(seed, count) {
+  const lines = randomSession(seed, count * 2).filter((line) => !/^n/i.test(line)).slice(0, count);
+  if (/I hope you enjoyed yourself!|I don't blame you for stopping\./.test(terminalGame(seed, lines))) {
+    throw new Error('the restored run ends the program');
+  }
+  return lines;
+}
+
 // Milliseconds from navigation to the page's mark (or its load event).
 async function timeLoad(browser, url, { mark, record } = {}) {
   const context = await browser.newContext();
   const page = await context.newPage();
-  if (record) {
-    await page.addInitScript((text) => localStorage.setItem('grimdelve.run', text), JSON.stringify(record));
-  }
+  if (record) await plant(page, record);
   await page.goto(url);
   let time;
   if (mark) {
@@ -107,15 +129,8 @@ async function measureTimes(browser) {
   const site = await serveSite(SITE_DIR);
   const plain = await serveSite(PLAIN_DIR);
 
-  // A run that never ends by itself: no "n", so no play-again is ever refused.
   const seed = 9;
-  const lines = randomSession(seed, RESTORED_LINES * 2)
-    .filter((line) => !/^n/i.test(line))
-    .slice(0, RESTORED_LINES);
-  if (/I hope you enjoyed yourself!|I don't blame you for stopping\./.test(terminalGame(seed, lines))) {
-    throw new Error('the restored run ends the program');
-  }
-  const record = { format: 1, version: VERSION, seed, lines };
+  const record = savedRecord(seed, endlessRun(seed, RESTORED_LINES));
 
   const times = { one: [], sameFiles: [], game: [], restore: [] };
   for (let round = 0; round < ROUNDS; round += 1) {
@@ -140,10 +155,52 @@ async function measureTimes(browser) {
   }
 }
 
+// A run of a hundred thousand typed lines: the time from navigation to its
+// question, then how long each of the next lines takes to be answered.
+async function measureLongRun(browser) {
+  const site = await serveSite(SITE_DIR);
+  const seed = 9;
+  const record = savedRecord(seed, endlessRun(seed, LONG_RUN_LINES));
+  const restores = [];
+  const answers = [];
+  for (let round = 0; round < LONG_RUN_ROUNDS; round += 1) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await plant(page, record);
+    await page.goto(site.url);
+    await page.locator('#screen[aria-busy="false"]').waitFor({ timeout: 120_000 });
+    restores.push(await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, FIRST_QUESTION));
+    const field = page.getByLabel('Your answer');
+    const typed = randomSession(round, ANSWERED_LINES * 2).filter((line) => !/^n/i.test(line));
+    for (const line of typed.slice(0, ANSWERED_LINES)) {
+      await field.fill(line);
+      answers.push(await page.evaluate(() => new Promise((resolve) => {
+        const screen = document.getElementById('screen');
+        const start = performance.now();
+        new MutationObserver((changes, observer) => {
+          if (screen.getAttribute('aria-busy') === 'false') {
+            observer.disconnect();
+            resolve(performance.now() - start);
+          }
+        }).observe(screen, { attributes: true, attributeFilter: ['aria-busy'] });
+        document.getElementById('typing').requestSubmit();
+      })));
+    }
+    await context.close();
+  }
+  await site.close();
+  const ms = (value) => `${value.toFixed(0)} ms`;
+  console.log(`restoring ${LONG_RUN_LINES.toLocaleString('en')} typed lines, ${LONG_RUN_ROUNDS} loads: ` +
+    `median ${ms(median(restores))}, worst ${ms(Math.max(...restores))}   target: at most 3 s`);
+  console.log(`then answering a line, ${answers.length} lines: median ${ms(median(answers))}, ` +
+    `worst ${ms(Math.max(...answers))}   target: at most 100 ms`);
+}
+
 const browser = await launchChromium();
 try {
   measureWeight();
   await measureTimes(browser);
+  await measureLongRun(browser);
 } finally {
   await browser.close();
 }

@@ -51,6 +51,10 @@ const elements = {
   confirmNewGame: byId('confirm-new-game'),
   keepPlaying: byId('keep-playing'),
   confirmLink: byId('confirm-link'),
+  update: byId('update'),
+  useUpdate: byId('use-update'),
+  confirmUpdate: byId('confirm-update'),
+  keepVersion: byId('keep-version'),
   linkText: byId('link-text'),
   keepSaved: byId('keep-saved'),
 };
@@ -67,6 +71,7 @@ const state = {
   audio: null, // made at the first beep, after the player has typed
   flashTimer: 0,
   shownNotices: new Set(),
+  update: { worker: null, requested: false }, // a new version waiting to take over
 };
 
 // A run is one start of the program: its seed and every line typed, which
@@ -427,7 +432,7 @@ async function playRun(choose) {
 
   let game;
   try {
-    game = await globalThis.createGrimdelve({ page: consoleFor(run) });
+    game = await globalThis.createGrimdelve({ page: consoleFor(run), locateFile });
   } catch {
     notice('The game could not be loaded. Reload the page to try again.');
     return;
@@ -454,6 +459,13 @@ async function playRun(choose) {
     if (!(error instanceof WebAssembly.RuntimeError)) throw error;
     gameFailed(run, error);
   }
+}
+
+// The served page names its game's .wasm by its content; the page's preload
+// of it says which. The offline copy carries its .wasm inside.
+function locateFile(name) {
+  const preload = document.querySelector('link[rel="preload"][href$=".wasm"]');
+  return name.endsWith('.wasm') && preload ? preload.href : name;
 }
 
 // A game that stops working (a record it cannot replay, a fault of ours) is
@@ -901,6 +913,69 @@ function applyTheme() {
   else document.documentElement.dataset.theme = theme;
 }
 
+// ---- Updates
+//
+// The service worker keeps the page for playing offline. A new version is
+// fetched in the background and waits; the page offers it and never reloads
+// by itself, and a game in progress that the new version cannot go on with
+// is never ended without asking.
+
+async function watchForUpdates() {
+  if (location.protocol === 'file:' || !('serviceWorker' in navigator)) return;
+  let registration;
+  try {
+    registration = await navigator.serviceWorker.register('sw.js');
+  } catch {
+    return; // a browser that keeps no workers here: the page plays online only
+  }
+  let controlled = navigator.serviceWorker.controller !== null;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (state.update.requested) {
+      location.reload();
+    } else if (controlled) {
+      notice('A new version of GRIMDELVE took over in another tab. This game goes on here; ' +
+        'a reload starts the new version.');
+    }
+    controlled = true;
+  });
+  if (registration.waiting && controlled) offerUpdate(registration.waiting);
+  registration.addEventListener('updatefound', () => {
+    const worker = registration.installing;
+    worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) offerUpdate(worker);
+    });
+  });
+}
+
+function offerUpdate(worker) {
+  state.update.worker = worker;
+  elements.update.hidden = false;
+}
+
+async function useUpdate() {
+  const worker = state.update.worker;
+  if (!worker) return;
+  const fingerprint = await askWorker(worker, 'describe').then((answer) => answer?.fingerprint, () => null);
+  if (fingerprint !== state.game.fingerprint && inProgress(state.run)) {
+    if ((await askDialog(elements.confirmUpdate, elements.keepVersion)) !== 'switch') return;
+  }
+  state.update.requested = true;
+  worker.postMessage('take-over');
+}
+
+// A question to a service worker, answered on a channel of its own.
+function askWorker(worker, question) {
+  return new Promise((resolve, reject) => {
+    const channel = new MessageChannel();
+    const timer = setTimeout(() => reject(new Error('no answer')), 2000);
+    channel.port1.onmessage = (event) => {
+      clearTimeout(timer);
+      resolve(event.data);
+    };
+    worker.postMessage(question, [channel.port2]);
+  });
+}
+
 // ---- Controls
 
 function onNewGame() {
@@ -941,6 +1016,7 @@ function wirePage() {
   elements.menuButton.addEventListener('click', toggleMenu);
   elements.copyLink.addEventListener('click', copyLink);
   elements.saveTranscript.addEventListener('click', saveTranscript);
+  elements.useUpdate.addEventListener('click', useUpdate);
   elements.smaller.addEventListener('click', () => changeTextSize(-1));
   elements.larger.addEventListener('click', () => changeTextSize(1));
   elements.theme.addEventListener('change', () => {
@@ -964,3 +1040,4 @@ wirePage();
 loadPreferences();
 elements.field.focus();
 playRun(chooseFirstRun);
+watchForUpdates();

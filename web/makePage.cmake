@@ -1,25 +1,69 @@
-# cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single -DWASM=game.wasm
-#       [-DSTYLE=grimdelve.css -DMODULE=grimdelve.js -DGLUE=game.js] -P makePage.cmake
+# cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single -DGAME_FINGERPRINT=...
+#       served: -DSTYLE_NAME= -DMODULE_NAME= -DGLUE_NAME= -DWASM_NAME=  (the site's names)
+#       single: -DSTYLE=grimdelve.css -DMODULE=grimdelve.js -DGLUE=game.js -DICON=grimdelve.svg
+#       -P makePage.cmake
 #
 # Writes one form of the page from its template. The served page links its
-# stylesheet and scripts and offers the offline copy; the single file, made
-# to be downloaded and opened from the disk, holds its stylesheet, the
-# game's glue (its .wasm inside) and the page's module inline, and has no
-# link to itself.
+# stylesheet, scripts, icons and manifest under the names the site gives
+# them; the single file, made to be downloaded and opened from the disk,
+# holds its stylesheet, the game's glue (its .wasm inside), the page's module
+# and its icon inline, and has no link to itself. Each form gets the
+# strictest Content-Security-Policy it runs under: the served page only its
+# own files, the single file only its own inline pieces, named by their
+# hashes.
 
 file(READ ${TEMPLATE} page)
 
-# The game's fingerprint: a saved game is replayed only into the game that
-# made it, and the compiled game is the whole of its rules.
-file(SHA256 ${WASM} wasmHash)
-string(SUBSTRING "${wasmHash}" 0 16 GAME_FINGERPRINT)
+# The base64 form of a hexadecimal digest, as a CSP hash source writes it.
+function(hexToBase64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" length)
+  set(result "")
+  set(at 0)
+  while(at LESS length)
+    # Three bytes make four characters; a short last group is padded with "=".
+    string(SUBSTRING "${hex}" ${at} 6 group)
+    string(LENGTH "${group}" digits)
+    math(EXPR chars "${digits} / 2 + 1")
+    math(EXPR zeroCount "6 - ${digits}")
+    string(REPEAT "0" ${zeroCount} zeros)
+    math(EXPR value "0x${group}${zeros}")
+    foreach(shift 18 12 6 0)
+      if(chars GREATER 0)
+        math(EXPR index "(${value} >> ${shift}) & 63")
+        string(SUBSTRING "${alphabet}" ${index} 1 char)
+        string(APPEND result "${char}")
+        math(EXPR chars "${chars} - 1")
+      else()
+        string(APPEND result "=")
+      endif()
+    endforeach()
+    math(EXPR at "${at} + 6")
+  endwhile()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# 'sha256-...' for an inline element's text.
+function(cspHash text out)
+  string(SHA256 hex "${text}")
+  hexToBase64("${hex}" base64)
+  set(${out} "'sha256-${base64}'" PARENT_SCOPE)
+endfunction()
+
+# What both forms forbid: plugins, a <base>, sending a form anywhere.
+set(FORBIDDEN "object-src 'none'; base-uri 'none'; form-action 'none'")
 
 if(FORM STREQUAL "served")
-  set(STYLESHEET "<link rel=\"stylesheet\" href=\"grimdelve.css\">")
-  set(SCRIPTS "<link rel=\"preload\" href=\"game.wasm\" as=\"fetch\" type=\"application/wasm\" crossorigin>
-<script src=\"game.js\" defer></script>
-<script type=\"module\" src=\"grimdelve.js\"></script>")
-  set(OFFLINE_COPY_LINK "  <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
+  set(CONTENT_SECURITY_POLICY "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; \
+style-src 'self'; connect-src 'self'; ${FORBIDDEN}")
+  set(ICONS "<link rel=\"icon\" href=\"icons/grimdelve.svg\" type=\"image/svg+xml\">
+<link rel=\"apple-touch-icon\" href=\"icons/apple-touch-icon.png\">
+<link rel=\"manifest\" href=\"grimdelve.webmanifest\">")
+  set(STYLESHEET "<link rel=\"stylesheet\" href=\"${STYLE_NAME}\">")
+  set(SCRIPTS "<link rel=\"preload\" href=\"${WASM_NAME}\" as=\"fetch\" type=\"application/wasm\" crossorigin>
+<script src=\"${GLUE_NAME}\" defer></script>
+<script type=\"module\" src=\"${MODULE_NAME}\"></script>")
+  set(OFFLINE_COPY_LINK "    <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
 elseif(FORM STREQUAL "single")
   file(READ ${STYLE} style)
   file(READ ${MODULE} module)
@@ -33,8 +77,21 @@ elseif(FORM STREQUAL "single")
       message(FATAL_ERROR "The ${part} holds an end tag and cannot be inlined.")
     endif()
   endforeach()
-  set(STYLESHEET "<style>\n${style}</style>")
-  set(SCRIPTS "<script>\n${glue}</script>\n<script type=\"module\">\n${module}</script>")
+  set(styleText "\n${style}")
+  set(glueText "\n${glue}")
+  set(moduleText "\n${module}")
+  cspHash("${styleText}" styleHash)
+  cspHash("${glueText}" glueHash)
+  cspHash("${moduleText}" moduleHash)
+  # The game's glue fetches the .wasm it carries from its data: address.
+  set(CONTENT_SECURITY_POLICY "default-src 'none'; script-src ${glueHash} ${moduleHash} \
+'wasm-unsafe-eval'; style-src ${styleHash}; img-src data:; connect-src data:; ${FORBIDDEN}")
+  file(READ ${ICON} icon HEX)
+  # The icon as a data address, percent-encoded byte by byte.
+  string(REGEX REPLACE "(..)" "%\\1" iconData "${icon}")
+  set(ICONS "<link rel=\"icon\" href=\"data:image/svg+xml,${iconData}\" type=\"image/svg+xml\">")
+  set(STYLESHEET "<style>${styleText}</style>")
+  set(SCRIPTS "<script>${glueText}</script>\n<script type=\"module\">${moduleText}</script>")
   set(OFFLINE_COPY_LINK "")
 else()
   message(FATAL_ERROR "FORM must be served or single, not '${FORM}'")

@@ -14,6 +14,7 @@ import {
   WHOLE_GAMES,
   expectSameAsTerminal,
   launchChromium,
+  openContext,
   openPage,
   playLines,
   sameOrigin,
@@ -105,6 +106,35 @@ describe('the offline copy', () => {
     assert.deepEqual(await page.getByRole('status').locator('p').allTextContents(),
       ['This copy cannot keep a game between visits. Play on: the game lasts as long as this tab.']);
     await expectSameAsTerminal(page, 1, ['n', 'i']);
+  });
+
+  test('two copies in two folders keep their games apart', async () => {
+    const other = temporaryFolder();
+    try {
+      copyFileSync(SINGLE_FILE, path.join(other.dir, 'grimdelve.html'));
+      const otherUrl = pathToFileURL(path.join(other.dir, 'grimdelve.html')).href;
+      const fixture = await openContext(browser, {
+        allowed: (url) => onlyTheFile(url) || url.split('?')[0] === otherUrl,
+      });
+      await fixture.context.setOffline(true);
+      opened.push(fixture);
+      const first = await fixture.newPage();
+      await first.goto(`${fileUrl}?seed=1`);
+      await playLines(first, ['n', 'i']);
+      await first.close();
+      // Every file shares one storage in Chromium; the other copy's game is its own.
+      const second = await fixture.newPage();
+      await second.goto(otherUrl);
+      await waitForQuestion(second);
+      assert.notEqual(await shownSeed(second), 1);
+      assert.equal(await second.locator('#notices').textContent(), '');
+      const again = await fixture.newPage();
+      await again.goto(fileUrl);
+      await waitForQuestion(again);
+      await expectSameAsTerminal(again, 1, ['n', 'i']);
+    } finally {
+      other.remove();
+    }
   });
 
   test('has no link to download itself', async () => {
