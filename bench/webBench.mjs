@@ -31,9 +31,13 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The files the page loads: everything in the site but the offline copy.
+// The files the page loads: everything in the site but the offline copy and
+// the icons.
 function pageFiles() {
-  return readdirSync(SITE_DIR).filter((name) => name !== 'grimdelve.html').sort();
+  return readdirSync(SITE_DIR, { withFileTypes: true })
+    .filter((entry) => entry.isFile() && entry.name !== 'grimdelve.html')
+    .map((entry) => entry.name)
+    .sort();
 }
 
 function measureWeight() {
@@ -104,24 +108,33 @@ function endlessRun(seed, count) {
   return lines;
 }
 
-// Milliseconds from navigation to the page's mark (or its load event).
-async function timeLoad(browser, url, { mark, record } = {}) {
+// Milliseconds from navigation to the page's mark (or its load event), on a
+// first visit in a new browser context and, with visits > 1, on a second
+// visit in the same context: the game's page then comes from its service
+// worker, a plain page from the browser's cache.
+async function timeLoads(browser, url, { mark, record, visits = 1 } = {}) {
   const context = await browser.newContext();
   const page = await context.newPage();
   if (record) await plant(page, record);
-  await page.goto(url);
-  let time;
-  if (mark) {
-    await page.locator('#screen[aria-busy="false"]').waitFor();
-    time = await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
-    if (record && (await page.locator('kbd').count()) === 0 && record.lines.length) {
-      throw new Error('the saved run was not restored');
+  const times = [];
+  for (let visit = 0; visit < visits; visit += 1) {
+    if (visit > 0 && mark) {
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     }
-  } else {
-    time = await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd);
+    await page.goto(url);
+    if (mark) {
+      await page.locator('#screen[aria-busy="false"]').waitFor();
+      times.push(await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark));
+      if (record && (await page.locator('kbd').count()) === 0 && record.lines.length) {
+        throw new Error('the saved run was not restored');
+      }
+    } else {
+      await page.waitForLoadState('load');
+      times.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+    }
   }
   await context.close();
-  return time;
+  return times;
 }
 
 async function measureTimes(browser) {
@@ -132,23 +145,30 @@ async function measureTimes(browser) {
   const seed = 9;
   const record = savedRecord(seed, endlessRun(seed, RESTORED_LINES));
 
-  const times = { one: [], sameFiles: [], game: [], restore: [] };
+  const times = { one: [], sameFiles: [], sameFilesAgain: [], game: [], gameAgain: [], restore: [] };
   for (let round = 0; round < ROUNDS; round += 1) {
-    times.one.push(await timeLoad(browser, `${plain.url}one/index.html`));
-    times.sameFiles.push(await timeLoad(browser, `${plain.url}same-files/index.html`));
-    times.game.push(await timeLoad(browser, `${site.url}?seed=${seed}`, { mark: FIRST_QUESTION }));
-    times.restore.push(await timeLoad(browser, site.url, { mark: FIRST_QUESTION, record }));
+    [times.one[round]] = await timeLoads(browser, `${plain.url}one/index.html`);
+    [times.sameFiles[round], times.sameFilesAgain[round]] =
+      await timeLoads(browser, `${plain.url}same-files/index.html`, { visits: 2 });
+    [times.game[round], times.gameAgain[round]] =
+      await timeLoads(browser, `${site.url}?seed=${seed}`, { mark: FIRST_QUESTION, visits: 2 });
+    [times.restore[round]] = await timeLoads(browser, site.url, { mark: FIRST_QUESTION, record });
   }
   await site.close();
   await plain.close();
 
   // The median, and the best load, which other work on the machine disturbs least.
+  const ms = (value) => `${value.toFixed(1)} ms`;
   for (const [label, pick] of [['median', median], ['best', (values) => Math.min(...values)]]) {
-    const [one, sameFiles, game, restore] = [times.one, times.sameFiles, times.game, times.restore].map(pick);
-    const ms = (value) => `${value.toFixed(1)} ms`;
+    const [one, sameFiles, sameFilesAgain, game, gameAgain, restore] = [
+      times.one, times.sameFiles, times.sameFilesAgain, times.game, times.gameAgain, times.restore,
+    ].map(pick);
     console.log(`${label} of ${ROUNDS} loads:`);
-    console.log(`  navigation to the first question: ${ms(game)}`);
-    console.log(`  plain page, the same files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 2`);
+    console.log(`  first visit, navigation to the first question: ${ms(game)}; plain page of the same ` +
+      `files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 1.5`);
+    console.log(`  second visit (the service worker): ${ms(gameAgain)}; the plain page again ` +
+      `(the browser's cache): ${ms(sameFilesAgain)}; ratio ${(gameAgain / sameFilesAgain).toFixed(2)}` +
+      '   target: at most 1.2');
     console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
     console.log(`  restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
       `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 2`);

@@ -41,11 +41,11 @@ export const WHOLE_GAMES = [
 export const DESKTOP = { width: 1280, height: 800 };
 export const PHONE = { width: 390, height: 844 };
 
-const CHROMIUM = process.env.GRIMDELVE_CHROMIUM ?? '/usr/bin/chromium';
+export const CHROMIUM = process.env.GRIMDELVE_CHROMIUM ?? '/usr/bin/chromium';
 
 // The network is closed here, and Chromium's own connections would only be
 // refused: none of them is started.
-const CHROMIUM_ARGS = [
+export const CHROMIUM_ARGS = [
   '--no-sandbox',
   '--disable-gpu',
   '--disable-quic',

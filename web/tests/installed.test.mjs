@@ -1,0 +1,266 @@
+// The served page as an installed web app: its manifest and icons, Chromium's
+// own installability check in a persistent profile, the service worker that
+// plays it offline, updates that never cost a game, and the Content Security
+// Policy that both forms of the page run under.
+
+import assert from 'node:assert/strict';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, afterEach, before, describe, test } from 'node:test';
+import { chromium } from 'playwright-core';
+
+import {
+  CHROMIUM,
+  CHROMIUM_ARGS,
+  SITE_DIR,
+  expectSameAsTerminal,
+  launchChromium,
+  openContext,
+  playLines,
+  programHasEnded,
+  sameOrigin,
+  serveSite,
+  temporaryFolder,
+  waitForQuestion,
+} from './support.mjs';
+
+let browser;
+let opened = [];
+
+before(async () => {
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+afterEach(async () => {
+  for (const { context, problems } of opened) {
+    await context.close();
+    assert.deepEqual(problems, [], 'the page had problems');
+  }
+  opened = [];
+});
+
+// Records every Content-Security-Policy violation the document reports.
+function watchPolicy(page) {
+  return page.addInitScript(() => {
+    window.violations = [];
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.violations.push(`${event.violatedDirective}: ${event.blockedURI}`);
+    });
+  });
+}
+
+async function untilControlled(page) {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15_000 });
+}
+
+describe('an installable app', () => {
+  test('the manifest and its icons load, and Chromium finds nothing against installing it', async () => {
+    const server = await serveSite();
+    const profile = mkdtempSync(path.join(tmpdir(), 'grimdelve-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS,
+    });
+    try {
+      const page = context.pages()[0] ?? (await context.newPage());
+      await page.goto(server.url);
+      await waitForQuestion(page);
+      const manifestUrl = new URL(await page.locator('link[rel="manifest"]').getAttribute('href'), server.url);
+      const response = await page.request.get(manifestUrl.href);
+      assert.equal(response.headers()['content-type'], 'application/manifest+json');
+      const manifest = await response.json();
+      assert.equal(manifest.name, 'GRIMDELVE');
+      assert.equal(manifest.short_name, 'GRIMDELVE');
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.start_url, './');
+      assert.equal(manifest.scope, './');
+      assert.ok(manifest.description.length > 0);
+      assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/i);
+      assert.match(manifest.background_color, /^#[0-9a-f]{6}$/i);
+      const sizes = new Set();
+      for (const icon of manifest.icons) {
+        const image = await page.request.get(new URL(icon.src, manifestUrl).href);
+        assert.equal(image.status(), 200, icon.src);
+        assert.equal(image.headers()['content-type'], icon.type, icon.src);
+        sizes.add(`${icon.sizes} ${icon.purpose ?? 'any'}`);
+      }
+      for (const needed of ['192x192 any', '512x512 any', '512x512 maskable', 'any any']) {
+        assert.ok(sizes.has(needed), `no icon ${needed}: ${[...sizes]}`);
+      }
+      await untilControlled(page);
+      const cdp = await context.newCDPSession(page);
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    } finally {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+      await server.close();
+    }
+  });
+});
+
+describe('offline after one visit', () => {
+  test('the service worker takes the page, and a reload with the network off plays as the terminal does', async () => {
+    const server = await serveSite();
+    try {
+      const window = await openContext(browser, { allowed: sameOrigin(server.url) });
+      opened.push(window);
+      const page = await window.newPage();
+      await watchPolicy(page);
+      await page.goto(`${server.url}?seed=1`);
+      await waitForQuestion(page);
+      await untilControlled(page);
+      await playLines(page, ['n', 'i']);
+
+      await window.context.setOffline(true);
+      await page.reload();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 1, ['n', 'i']);
+      await playLines(page, ['l']);
+      // The autosave works offline as well.
+      await page.reload();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 1, ['n', 'i', 'l']);
+      // A game of another seed, from a link, offline.
+      const other = await window.newPage();
+      await other.goto(`${server.url}?seed=2`);
+      await waitForQuestion(other);
+      await expectSameAsTerminal(other, 2, []);
+      assert.deepEqual(await page.evaluate(() => window.violations), []);
+    } finally {
+      await server.close();
+    }
+  });
+});
+
+describe('updates never cost a game', () => {
+  // A copy of the site to rebuild in place: a new build is a new sw.js.
+  async function servedCopy() {
+    const folder = temporaryFolder();
+    cpSync(SITE_DIR, folder.dir, { recursive: true });
+    const server = await serveSite(folder.dir);
+    return {
+      url: server.url,
+      // Another build of the page; another game too when fingerprint is given.
+      rebuild({ fingerprint } = {}) {
+        const worker = path.join(folder.dir, 'sw.js');
+        let text = readFileSync(worker, 'utf8').replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'");
+        if (fingerprint) text = text.replace(/const GAME_FINGERPRINT = '[^']*'/, `const GAME_FINGERPRINT = '${fingerprint}'`);
+        writeFileSync(worker, text);
+      },
+      close: async () => {
+        await server.close();
+        folder.remove();
+      },
+    };
+  }
+
+  async function openPlayed(site, seed, lines) {
+    const window = await openContext(browser, { allowed: sameOrigin(site.url) });
+    opened.push(window);
+    const page = await window.newPage();
+    await page.goto(`${site.url}?seed=${seed}`);
+    await waitForQuestion(page);
+    await untilControlled(page);
+    await playLines(page, lines);
+    return page;
+  }
+
+  async function offered(page) {
+    // The browser looks for a new worker on a navigation; so does update().
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await page.getByText('A new version is ready').waitFor();
+  }
+
+  test('a new build of the same game is offered, and taking it goes on with the game', async () => {
+    const site = await servedCopy();
+    try {
+      const page = await openPlayed(site, 3, ['n', 'i']);
+      site.rebuild();
+      await offered(page);
+      // Nothing reloads by itself.
+      await page.waitForTimeout(500);
+      await expectSameAsTerminal(page, 3, ['n', 'i']);
+      await Promise.all([
+        page.waitForEvent('load'),
+        page.getByRole('button', { name: 'Use the new version' }).click(),
+      ]);
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 3, ['n', 'i']);
+      assert.match(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL), /sw\.js$/);
+      assert.ok((await page.evaluate(() => caches.keys())).every((name) => name.endsWith('-next')));
+    } finally {
+      await site.close();
+    }
+  });
+
+  test('a build of another game asks before it ends a game in progress', async () => {
+    const site = await servedCopy();
+    try {
+      const page = await openPlayed(site, 4, ['n', 'i']);
+      site.rebuild({ fingerprint: 'another game' });
+      await offered(page);
+      await page.getByRole('button', { name: 'Use the new version' }).click();
+      await page.getByRole('button', { name: 'Keep playing this game' }).click();
+      await playLines(page, ['l']);
+      await expectSameAsTerminal(page, 4, ['n', 'i', 'l']);
+      // Once the game has ended nothing is lost by switching, and nothing asks.
+      await playLines(page, ['q', 'n']);
+      assert.equal(await programHasEnded(page), true);
+      await Promise.all([
+        page.waitForEvent('load'),
+        page.getByRole('button', { name: 'Use the new version' }).click(),
+      ]);
+      await waitForQuestion(page);
+      // The finished game's record is gone: its link starts it anew.
+      await expectSameAsTerminal(page, 4, []);
+    } finally {
+      await site.close();
+    }
+  });
+});
+
+describe('locked down', () => {
+  test('both forms declare a strict policy and play under it without a violation', async () => {
+    const served = readFileSync(path.join(SITE_DIR, 'index.html'), 'utf8');
+    const single = readFileSync(path.join(SITE_DIR, 'grimdelve.html'), 'utf8');
+    const policy = (page) => /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/.exec(page)[1];
+    for (const text of [policy(served), policy(single)]) {
+      for (const directive of ["object-src 'none'", "base-uri 'none'", "form-action 'none'", "'wasm-unsafe-eval'"]) {
+        assert.ok(text.includes(directive), `${directive} in ${text}`);
+      }
+      assert.doesNotMatch(text, /'unsafe-inline'|'unsafe-eval'|\*/);
+    }
+    assert.match(policy(served), /script-src 'self' 'wasm-unsafe-eval'/);
+    assert.match(policy(single), /script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval'/);
+    assert.doesNotMatch(served, /<script>|<style>| style="/, 'no inline script or style in the served page');
+
+    const server = await serveSite();
+    const folder = temporaryFolder();
+    try {
+      cpSync(path.join(SITE_DIR, 'grimdelve.html'), path.join(folder.dir, 'grimdelve.html'));
+      const fileUrl = pathToFileURL(path.join(folder.dir, 'grimdelve.html')).href;
+      for (const [address, allowed] of [
+        [`${server.url}?seed=1`, sameOrigin(server.url)],
+        [`${fileUrl}?seed=1`, (url) => url.startsWith(fileUrl) || url.startsWith('data:')],
+      ]) {
+        const window = await openContext(browser, { allowed });
+        opened.push(window);
+        const page = await window.newPage();
+        await watchPolicy(page);
+        await page.goto(address);
+        await playLines(page, ['n', 'i', 'h', '', 'x', 'q', 'n']);
+        assert.equal(await programHasEnded(page), true);
+        assert.deepEqual(await page.evaluate(() => window.violations), [], address);
+      }
+    } finally {
+      folder.remove();
+      await server.close();
+    }
+  });
+});
