@@ -1,6 +1,6 @@
 // The web page's benchmark; bench/web builds the page and runs this.
 
-import { copyFileSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { copyFileSync, cpSync, mkdirSync, readFileSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
@@ -65,7 +65,8 @@ function measureWeight() {
 // Two plain pages of the same bytes, with no script: one document as large
 // as the page's files together, and the page's own files loaded as they are
 // (the stylesheet as a stylesheet, the scripts and the .wasm fetched as data
-// and never run) by a document as large as index.html.
+// and never run) by a document as large as index.html, which registers the
+// page's own service worker, so that a second visit is served as the game's.
 function writePlainPages(files) {
   const pad = (head, tail, bytes) => {
     const line = 'The quick brown fox jumps over the lazy dog. 0123456789 abcdefghijklmnopqrstuvwxyz\n';
@@ -77,13 +78,18 @@ function writePlainPages(files) {
   mkdirSync(path.join(PLAIN_DIR, 'one'), { recursive: true });
   writeFileSync(path.join(PLAIN_DIR, 'one/index.html'), pad(head + '<pre>', '</pre></html>', total));
 
-  mkdirSync(path.join(PLAIN_DIR, 'same-files'), { recursive: true });
-  const links = files.filter((name) => name !== 'index.html').map((name) => name.endsWith('.css')
+  const sameFiles = path.join(PLAIN_DIR, 'same-files');
+  mkdirSync(sameFiles, { recursive: true });
+  const fetched = files.filter((name) => name !== 'index.html' && name !== 'sw.js');
+  const links = fetched.map((name) => name.endsWith('.css')
     ? `<link rel="stylesheet" href="${name}">`
-    : `<link rel="preload" as="fetch" crossorigin href="${name}">`).join('');
+    : `<link rel="preload" as="fetch" crossorigin href="${name}">`).join('') +
+    '<script src="register.js" defer></script>';
   for (const name of files) {
-    if (name !== 'index.html') copyFileSync(path.join(SITE_DIR, name), path.join(PLAIN_DIR, 'same-files', name));
+    if (name !== 'index.html') copyFileSync(path.join(SITE_DIR, name), path.join(sameFiles, name));
   }
+  cpSync(path.join(SITE_DIR, 'icons'), path.join(sameFiles, 'icons'), { recursive: true });
+  writeFileSync(path.join(sameFiles, 'register.js'), "navigator.serviceWorker.register('sw.js');\n");
   writeFileSync(path.join(PLAIN_DIR, 'same-files/index.html'),
     pad(head + links + '<pre>', '</pre></html>', statSync(path.join(SITE_DIR, 'index.html')).size));
 }
@@ -118,9 +124,7 @@ async function timeLoads(browser, url, { mark, record, visits = 1 } = {}) {
   if (record) await plant(page, record);
   const times = [];
   for (let visit = 0; visit < visits; visit += 1) {
-    if (visit > 0 && mark) {
-      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    }
+    if (visit > 0) await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await page.goto(url);
     if (mark) {
       await page.locator('#screen[aria-busy="false"]').waitFor();
@@ -166,9 +170,8 @@ async function measureTimes(browser) {
     console.log(`${label} of ${ROUNDS} loads:`);
     console.log(`  first visit, navigation to the first question: ${ms(game)}; plain page of the same ` +
       `files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 1.5`);
-    console.log(`  second visit (the service worker): ${ms(gameAgain)}; the plain page again ` +
-      `(the browser's cache): ${ms(sameFilesAgain)}; ratio ${(gameAgain / sameFilesAgain).toFixed(2)}` +
-      '   target: at most 1.2');
+    console.log(`  second visit, by the service worker: ${ms(gameAgain)}; the plain page again: ` +
+      `${ms(sameFilesAgain)}; ratio ${(gameAgain / sameFilesAgain).toFixed(2)}   target: at most 1.2`);
     console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
     console.log(`  restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
       `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 2`);

@@ -331,6 +331,9 @@ function setWaiting(waiting) {
   elements.screen.setAttribute('aria-busy', String(!waiting));
   if (waiting && !performance.getEntriesByName('grimdelve-first-question').length) {
     performance.mark('grimdelve-first-question');
+    // The worker fetches the whole page again for its cache: not before the
+    // player has the first question.
+    watchForUpdates();
   }
 }
 
@@ -732,9 +735,10 @@ async function claimRun(id) {
   return true;
 }
 
-async function claimNewRun(seed) {
+// A new run's lock is free by its very newness, so nothing waits for it.
+function claimNewRun(seed) {
   const id = newRunId();
-  await claimRun(id);
+  claimRun(id);
   return { id, seed, lines: [] };
 }
 
@@ -745,7 +749,7 @@ async function chooseFirstRun(game) {
   const wanted = seedFromAddress(game);
   takeOverLegacyRecord();
   const runs = savedRuns();
-  const held = await heldLocks();
+  const held = runs.length > 0 ? await heldLocks() : new Set();
   let own = null;
   try {
     own = sessionStorage.getItem(storageKey('tab'));
@@ -1040,4 +1044,3 @@ wirePage();
 loadPreferences();
 elements.field.focus();
 playRun(chooseFirstRun);
-watchForUpdates();

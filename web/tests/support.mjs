@@ -194,6 +194,7 @@ export function terminalGame(seed, lines) {
 export function runTerminal(args, lines) {
   const input = lines.map((line) => line + '\n').join('');
   const result = spawnSync(GAME, args, { input, maxBuffer: 256 << 20 });
+  if (result.error) throw new Error(`${GAME} could not be run: ${result.error.message}`);
   return {
     status: result.status,
     stdout: result.stdout.toString('utf8').replaceAll('\x07', ''),
