@@ -6,10 +6,37 @@
 #include "console/random.hpp"
 #include "game/mainLoop.hpp"
 #include "game/version.hpp"
+#include "mapWatch.hpp"
 #include "webConsole.hpp"
 
 // Tells the page that the program has said its farewell.
 EM_JS(void, programEnded, (), { Module.page.programEnded(); });
+
+// Tells the page's map of a step; the room's line is read only if the map
+// wants it, since a restored run takes many steps through rooms it knows.
+// clang-format off
+EM_JS(void, showMapStep,
+      (int room, const char* line, std::size_t length, int waysNamed, int from, int direction,
+       bool newGame, bool died), {
+  Module.page.mapStep({
+    room: room, waysNamed: waysNamed, from: from, direction: direction,
+    newGame: newGame, died: died,
+    firstLine: function() { return UTF8ToString(line, length); }
+  });
+});
+// clang-format on
+
+namespace {
+
+class PageMapWatch final : public MapWatch {
+ protected:
+  void report(const MapStep& step) override {
+    showMapStep(step.room, step.firstLine.data(), step.firstLine.size(), step.waysNamed, step.from,
+                step.direction, step.newGame, step.died);
+  }
+};
+
+}  // namespace
 
 extern "C" {
 
@@ -19,7 +46,8 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
   {
     MersenneRandom random(seed);
     WebConsole console;
-    playGrimdelve(console, random);
+    PageMapWatch mapWatch;
+    playGrimdelve(console, random, &mapWatch);
   }
   programEnded();
 }

@@ -114,6 +114,9 @@ struct GameState {
   QuitRequested quitRequested;     // the player chose QUIT in this game
   DragonKilled dragonKilled;       // the dragon is dead; the player still has to get home
   PlayerDead playerDead;           // the player is dead
+  // Commands read in this game, 0 at its setup: a watcher of the game's steps
+  // tells by it the step that a command itself made from those that follow.
+  std::uint32_t commandsRead = 0;
 };
 
 inline bool isCarried(const ObjectLocations& locations, ObjectId id) {

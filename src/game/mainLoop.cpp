@@ -69,6 +69,7 @@ void runEncounter(Console& console, Random& random, GameState& s, GameObserver* 
 
 void playTurn(Console& console, Random& random, GameState& s, GameObserver* observer) {
   readCommand(console, s.commandLetter);
+  ++s.commandsRead;
 
   if (isDirectionLetter(s.commandLetter)) {
     movePlayer(console, s.commandLetter, s.exits, s.objectNames, s.objectLocation, s.dragonRoom,
@@ -147,6 +148,7 @@ void playGrimdelve(Console& console, Random& random, GameObserver* observer) {
   for (;;) {
     s.quitRequested = false;
     s.dragonAnger = 0;
+    s.commandsRead = 0;
     setUpWorld(random, s);
     notify(observer, s);
     describeRoom(console, s.playerRoom);
