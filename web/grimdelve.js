@@ -55,6 +55,15 @@ const elements = {
   useUpdate: byId('use-update'),
   confirmUpdate: byId('confirm-update'),
   keepVersion: byId('keep-version'),
+  mapButton: byId('map-button'),
+  map: byId('map'),
+  hideMap: byId('hide-map'),
+  forgetMap: byId('forget-map'),
+  mapDrawing: byId('map-drawing'),
+  mapRooms: byId('map-rooms'),
+  mapEmpty: byId('map-empty'),
+  confirmForgetMap: byId('confirm-forget-map'),
+  keepMap: byId('keep-map'),
   linkText: byId('link-text'),
   keepSaved: byId('keep-saved'),
 };
@@ -72,6 +81,12 @@ const state = {
   flashTimer: 0,
   shownNotices: new Set(),
   update: { worker: null, requested: false }, // a new version waiting to take over
+  // The rooms seen and the ways taken, kept for this place; see mapStep().
+  map: {
+    rooms: new Map(), deaths: new Set(), forgotten: new Map(), cleared: 0, current: 0, shownCurrent: 0,
+    changed: false,
+    layout: null,
+  },
 };
 
 // A run is one start of the program: its seed and every line typed, which
@@ -327,7 +342,11 @@ function notice(text) {
 }
 
 function setWaiting(waiting) {
-  if (waiting) showScreen();
+  if (waiting) {
+    showScreen();
+    saveMap();
+    drawMap();
+  }
   elements.screen.setAttribute('aria-busy', String(!waiting));
   if (waiting && !performance.getEntriesByName('grimdelve-first-question').length) {
     performance.mark('grimdelve-first-question');
@@ -348,6 +367,7 @@ function consoleFor(run) {
     showText: (text) => current() && showText(run, text),
     clearScreen: () => current() && clearScreen(),
     nextLine: () => nextLine(run),
+    mapStep: (step) => current() && mapStep(run, step),
     programEnded: () => current() && endProgram(run),
   };
 }
@@ -405,6 +425,8 @@ function endProgram(run) {
   forgetRun(run);
   showTyping(false);
   showScreen();
+  saveMap();
+  drawMap();
   elements.screen.setAttribute('aria-busy', 'false');
   elements.playAgain.focus();
 }
@@ -627,7 +649,9 @@ function saveRun(run) {
     lines: run.lines,
     updated: Date.now(),
   };
-  if (storageSet(recordKey(run.id), JSON.stringify(record))) {
+  const text = JSON.stringify(record);
+  // The map is worth less than a typed line: it gives way to the run.
+  if (storageSet(recordKey(run.id), text) || (dropMapRecord() && storageSet(recordKey(run.id), text))) {
     run.saved = true;
     if (state.storage.failing) {
       state.storage.failing = false;
@@ -877,7 +901,433 @@ function onScreenClick() {
   }
 }
 
-// ---- Preferences: text size, theme and sound, kept for the next visit
+// ---- The map
+//
+// The game tells the map of each way the player takes (web/mapWatch.cpp),
+// and the map draws the rooms seen and the ways taken on the fixed layout of
+// web/mapLayout.json: never more than the screen has shown. The caves are
+// the same in every game, so the map is kept for this place from game to
+// game, apart from the runs; a reload replays the run and with it the ways,
+// all but those the player forgot: the map notes the line of each run at
+// which it was forgotten, and a replay draws only what came after it. When
+// it was last forgotten tells other tabs of the place to forget theirs too.
+
+const MAP_FORMAT = 1;
+const WAY_WORDS = ['up', 'down', 'north', 'south', 'east', 'west'];
+// Each way's direction on the drawing, in the order of WAY_WORDS; up and
+// down leave a room from its corners.
+const WAY_VECTORS = [[0.7, -0.7], [-0.7, 0.7], [0, -1], [0, 1], [1, 0], [-1, 0]];
+const OPPOSITE_WAY = [1, 0, 3, 2, 5, 4];
+// The drawing's units: 16 to an em, so that it grows with the text.
+const UNITS_PER_EM = 16;
+const CELL = { width: 184, height: 100 };
+const BOX = { width: 144, height: 62 };
+const LABEL = { size: 11, lineHeight: 13, columns: 20 };
+const STUB = 12;
+const SVG = 'http://www.w3.org/2000/svg';
+
+function mapKey() {
+  return storageKey('map');
+}
+
+function mapLayout() {
+  state.map.layout ??= JSON.parse(byId('map-layout').textContent).rooms;
+  return state.map.layout;
+}
+
+// "You are in the mouth of a cave." is "in the mouth of a cave".
+function mapLabel(firstLine) {
+  const text = firstLine.replace(/^You are /, '');
+  const end = text.indexOf('.');
+  return end === -1 ? text : text.slice(0, end);
+}
+
+function mapStep(run, step) {
+  const map = state.map;
+  map.current = step.room;
+  if (run.restoring && run.next <= (map.forgotten.get(run.id) ?? -1)) return;
+  let room = map.rooms.get(step.room);
+  if (!room) {
+    room = { label: mapLabel(step.firstLine()), named: 0, ways: [0, 0, 0, 0, 0, 0] };
+    map.rooms.set(step.room, room);
+  }
+  room.named |= step.waysNamed;
+  // A way from a room the player has since forgotten starts on no room.
+  const from = map.rooms.get(step.from);
+  if (from) from.ways[step.direction - 1] = step.room;
+  if (step.died) map.deaths.add(step.room);
+  map.changed = true;
+}
+
+// The kept map, checked room by room: what does not fit the layout is left
+// out, so that no record can draw outside it or grow past its fifty rooms.
+function parseMap(text) {
+  const rooms = new Map();
+  const deaths = new Set();
+  let record = null;
+  try {
+    record = JSON.parse(text);
+  } catch {
+    return emptyMap();
+  }
+  if (record?.format !== MAP_FORMAT) return emptyMap();
+  const isRoom = (id) => Number.isInteger(id) && Object.hasOwn(mapLayout(), id);
+  for (const entry of Array.isArray(record.rooms) ? record.rooms : []) {
+    const [id, label, named, ways] = Array.isArray(entry) ? entry : [];
+    if (!isRoom(id) || typeof label !== 'string' || label.length > 80 ||
+        !Number.isInteger(named) || named < 0 || named > 63 ||
+        !Array.isArray(ways) || ways.length !== 6 || !ways.every((to) => to === 0 || isRoom(to))) {
+      continue;
+    }
+    rooms.set(id, { label, named, ways });
+  }
+  for (const id of Array.isArray(record.deaths) ? record.deaths : []) {
+    if (rooms.has(id)) deaths.add(id);
+  }
+  const forgotten = new Map();
+  const marks = record.forgotten !== null && typeof record.forgotten === 'object' ? record.forgotten : {};
+  for (const [run, line] of Object.entries(marks)) {
+    if (Number.isInteger(line) && line >= 0) noteForgotten(forgotten, run, line);
+  }
+  const cleared = Number.isFinite(record.cleared) ? record.cleared : 0;
+  return { rooms, deaths, forgotten, cleared };
+}
+
+function emptyMap() {
+  return { rooms: new Map(), deaths: new Set(), forgotten: new Map(), cleared: 0 };
+}
+
+// The runs a map was forgotten in: a few are enough, as only a handful of
+// runs are ever kept to be replayed.
+const FORGOTTEN_RUNS = 8;
+
+function noteForgotten(forgotten, run, line) {
+  if ((forgotten.get(run) ?? -1) >= line) return;
+  forgotten.delete(run);
+  forgotten.set(run, line);
+  if (forgotten.size > FORGOTTEN_RUNS) forgotten.delete(forgotten.keys().next().value);
+}
+
+function loadMap() {
+  const text = storageGet(mapKey());
+  Object.assign(state.map, text === null ? emptyMap() : parseMap(text));
+}
+
+// Kept while the run's own record fits: a full storage gives the room to the
+// run (saveRun drops the map first), and the map waits for a line that fits.
+function saveMap() {
+  const map = state.map;
+  if (!map.changed || !state.storage.usable || state.storage.failing) return;
+  const rooms = [...map.rooms].map(([id, room]) => [id, room.label, room.named, room.ways]);
+  const record = {
+    format: MAP_FORMAT, rooms, deaths: [...map.deaths],
+    forgotten: Object.fromEntries(map.forgotten), cleared: map.cleared,
+  };
+  // Tried again at the next line if it did not fit.
+  if (storageSet(mapKey(), JSON.stringify(record))) map.changed = false;
+}
+
+function dropMapRecord() {
+  if (storageGet(mapKey()) === null) return false;
+  storageRemove(mapKey());
+  state.map.changed = true;
+  return true;
+}
+
+// Another tab of this place added to the map, or forgot it. A record
+// removed, not replaced, was dropped to make room for a game: this tab's map
+// stays as it is.
+function onMapStorage(event) {
+  if (event.key !== mapKey() || event.newValue === null) return;
+  const map = state.map;
+  const theirs = parseMap(event.newValue);
+  const forgot = theirs.cleared > map.cleared;
+  if (forgot) forgetMap(theirs.cleared);
+  for (const [run, line] of theirs.forgotten) noteForgotten(map.forgotten, run, line);
+  for (const [id, room] of theirs.rooms) {
+    const ours = map.rooms.get(id);
+    if (!ours) {
+      map.rooms.set(id, room);
+      continue;
+    }
+    ours.named |= room.named;
+    ours.ways = ours.ways.map((to, way) => to || room.ways[way]);
+  }
+  for (const id of theirs.deaths) map.deaths.add(id);
+  // Kept at once, with the other tab's notes: a reload of either tab must
+  // not replay what was forgotten.
+  if (forgot) saveMap();
+  drawMap();
+}
+
+// Everything but the room the player stands in, which they see at once.
+function forgetMap(cleared = Date.now()) {
+  const map = state.map;
+  const here = map.rooms.get(map.current);
+  map.rooms = new Map(here ? [[map.current, { ...here, ways: [0, 0, 0, 0, 0, 0] }]] : []);
+  map.deaths = new Set();
+  const run = state.run;
+  if (run?.id) noteForgotten(map.forgotten, run.id, run.next);
+  map.cleared = cleared;
+  map.changed = true;
+  drawMap();
+}
+
+function onForgetMap() {
+  askDialog(elements.confirmForgetMap, elements.keepMap).then((answer) => {
+    if (answer !== 'forget') return;
+    forgetMap();
+    storageRemove(mapKey());
+    saveMap();
+  });
+}
+
+function mapShown() {
+  return elements.mapButton.getAttribute('aria-expanded') === 'true';
+}
+
+function showMap(shown) {
+  elements.mapButton.setAttribute('aria-expanded', String(shown));
+  elements.map.hidden = !shown;
+  if (shown) drawMap();
+  // The screen's width changed; its newest line stays in view.
+  if (state.screen.atEnd) scrollToEnd();
+}
+
+function toggleMap() {
+  const shown = !mapShown();
+  storageSet(storageKey('map-shown'), shown ? 'yes' : 'no');
+  showMap(shown);
+  // Over the text, on a narrow window, the map takes the keys until closed.
+  if (shown && mapCoversText()) elements.hideMap.focus();
+}
+
+function hideMap() {
+  const focused = elements.map.contains(document.activeElement);
+  storageSet(storageKey('map-shown'), 'no');
+  showMap(false);
+  if (focused) elements.mapButton.focus();
+}
+
+function mapCoversText() {
+  return getComputedStyle(elements.map).position === 'absolute';
+}
+
+// Drawn only while shown, and then whenever the game waits for the player.
+function drawMap() {
+  if (!mapShown()) return;
+  const map = state.map;
+  const layout = mapLayout();
+  const placed = [...map.rooms.keys()].filter((id) => layout[id]);
+  elements.mapEmpty.hidden = placed.length > 0;
+  if (placed.length === 0) {
+    elements.mapDrawing.replaceChildren();
+    elements.mapRooms.replaceChildren();
+    return;
+  }
+  const box = (id) => {
+    const [column, row] = layout[id];
+    const x = column * CELL.width + (CELL.width - BOX.width) / 2;
+    const y = row * CELL.height + (CELL.height - BOX.height) / 2;
+    return { x, y, cx: x + BOX.width / 2, cy: y + BOX.height / 2 };
+  };
+  const columns = placed.map((id) => layout[id][0]);
+  const rows = placed.map((id) => layout[id][1]);
+  const left = Math.min(...columns) * CELL.width;
+  const top = Math.min(...rows) * CELL.height;
+  const width = (Math.max(...columns) + 1) * CELL.width - left;
+  const height = (Math.max(...rows) + 1) * CELL.height - top;
+
+  const svg = svgElement('svg', {
+    viewBox: `${left} ${top} ${width} ${height}`,
+    width: `${width / UNITS_PER_EM}em`,
+    height: `${height / UNITS_PER_EM}em`,
+    'aria-hidden': 'true',
+    focusable: 'false',
+  });
+  const defs = svgElement('defs', {});
+  const marker = svgElement('marker', {
+    id: 'map-arrow', viewBox: '0 0 10 10', refX: 9, refY: 5,
+    markerWidth: 7, markerHeight: 7, orient: 'auto-start-reverse',
+  });
+  marker.append(svgElement('path', { d: 'M0 0L10 5L0 10z', class: 'arrow' }));
+  defs.append(marker);
+  svg.append(defs);
+
+  const ways = svgElement('g', { class: 'ways' });
+  const rooms = svgElement('g', { class: 'rooms' });
+  svg.append(ways, rooms);
+  const drawn = new Set();
+  for (const id of placed) {
+    const room = map.rooms.get(id);
+    const from = box(id);
+    room.ways.forEach((to, way) => {
+      const key = `${id}:${way}`;
+      if (drawn.has(key)) return;
+      const start = port(from, way);
+      if (to === 0) {
+        // Up and down not yet taken show as hollow marks on the box instead.
+        if (way > 1 && room.named & (1 << way)) ways.append(svgPath([start, step(start, way, STUB)], 'stub'));
+        return;
+      }
+      if (to === id) {
+        ways.append(svgElement('path', { d: loopPath(start, way), class: 'way' }));
+        return;
+      }
+      if (!layout[to]) return;
+      // A way taken back, from either end, makes one line with no arrow.
+      const back = map.rooms.get(to)?.ways.findIndex((there) => there === id) ?? -1;
+      const endWay = back === -1 ? OPPOSITE_WAY[way] : back;
+      const end = port(box(to), endWay);
+      const line = svgPath([start, step(start, way, STUB), step(end, endWay, STUB), end],
+        back === -1 ? 'way one-way' : 'way');
+      if (back === -1) line.setAttribute('marker-end', 'url(#map-arrow)');
+      else drawn.add(`${to}:${back}`);
+      ways.append(line);
+    });
+    rooms.append(roomFigure(id, room, from));
+  }
+  elements.mapDrawing.replaceChildren(svg);
+  drawMapList(placed);
+  if (map.shownCurrent !== map.current) {
+    map.shownCurrent = map.current;
+    rooms.querySelector('.here')?.scrollIntoView({ block: 'center', inline: 'center' });
+  }
+}
+
+function roomFigure(id, room, at) {
+  const map = state.map;
+  const group = svgElement('g', { class: id === map.current ? 'room here' : 'room', 'data-room': id });
+  group.append(svgElement('rect', { x: at.x, y: at.y, width: BOX.width, height: BOX.height, rx: 6 }));
+  const lines = wrapLabel(room.label);
+  const text = svgElement('text', { x: at.cx, 'font-size': LABEL.size, 'text-anchor': 'middle' });
+  const first = at.cy - ((lines.length - 1) * LABEL.lineHeight) / 2 + LABEL.size / 3;
+  lines.forEach((line, index) => {
+    const span = svgElement('tspan', { x: at.cx, y: first + index * LABEL.lineHeight });
+    span.textContent = line;
+    text.append(span);
+  });
+  group.append(text);
+  // Up and down are marks on the room, filled once taken.
+  for (const way of [0, 1]) {
+    if (!(room.named & (1 << way))) continue;
+    const corner = port(at, way);
+    const inward = way === 0 ? [-9, 9] : [9, -9];
+    const [x, y] = [corner[0] + inward[0], corner[1] + inward[1]];
+    const tip = way === 0 ? -5 : 5;
+    group.append(svgElement('path', {
+      d: `M${x - 5} ${y - tip}L${x + 5} ${y - tip}L${x} ${y + tip}z`,
+      class: room.ways[way] ? 'mark taken' : 'mark',
+    }));
+  }
+  if (map.deaths.has(id)) {
+    const x = at.x + 10;
+    const y = at.y + 10;
+    group.append(svgElement('path', { d: `M${x - 5} ${y - 5}L${x + 5} ${y + 5}M${x + 5} ${y - 5}L${x - 5} ${y + 5}`, class: 'death' }));
+  }
+  return group;
+}
+
+// Where a way leaves a room's box: the middle of a side, or a corner for up
+// and down.
+function port(at, way) {
+  switch (way) {
+    case 0: return [at.x + BOX.width, at.y];
+    case 1: return [at.x, at.y + BOX.height];
+    case 2: return [at.cx, at.y];
+    case 3: return [at.cx, at.y + BOX.height];
+    case 4: return [at.x + BOX.width, at.cy];
+    default: return [at.x, at.cy];
+  }
+}
+
+function step([x, y], way, length) {
+  const [dx, dy] = WAY_VECTORS[way];
+  return [x + dx * length, y + dy * length];
+}
+
+// A passage back into its own room: out of its side and in again beside it.
+function loopPath(start, way) {
+  const [dx, dy] = WAY_VECTORS[way];
+  const [x, y] = start;
+  const side = [-dy * 8, dx * 8];
+  const out = [x + dx * 26, y + dy * 26];
+  return `M${x + side[0]} ${y + side[1]}C${out[0] + side[0] * 2} ${out[1] + side[1] * 2} ` +
+    `${out[0] - side[0] * 2} ${out[1] - side[1] * 2} ${x - side[0]} ${y - side[1]}`;
+}
+
+function svgPath(points, className) {
+  return svgElement('path', {
+    d: points.map(([x, y], index) => `${index ? 'L' : 'M'}${x} ${y}`).join(''),
+    class: className,
+  });
+}
+
+function svgElement(name, attributes) {
+  const element = document.createElementNS(SVG, name);
+  for (const [attribute, value] of Object.entries(attributes)) element.setAttribute(attribute, value);
+  return element;
+}
+
+// A label in lines of whole words that fit the room's box.
+function wrapLabel(label) {
+  const lines = [];
+  for (const word of label.split(' ')) {
+    const last = lines.length - 1;
+    if (last >= 0 && lines[last].length + 1 + word.length <= LABEL.columns) lines[last] += ` ${word}`;
+    else lines.push(word);
+  }
+  return lines;
+}
+
+// The map in words: each room seen with each of its ways.
+function drawMapList(placed) {
+  const map = state.map;
+  const items = placed.map((id) => {
+    const room = map.rooms.get(id);
+    const item = document.createElement('li');
+    if (id === map.current) item.setAttribute('aria-current', 'location');
+    const name = document.createElement('button');
+    name.type = 'button';
+    name.className = 'map-room';
+    name.dataset.room = id;
+    name.textContent = room.label;
+    item.append(name);
+    if (id === map.current) item.append(' (you are here)');
+    if (map.deaths.has(id)) item.append(' (you died here)');
+    const ways = document.createElement('ul');
+    WAY_WORDS.forEach((word, way) => {
+      const to = room.ways[way];
+      if (!to && !(room.named & (1 << way))) return;
+      const where = to === id ? 'back into the same place'
+        : to ? map.rooms.get(to)?.label ?? 'a room since forgotten' : 'not yet taken';
+      const line = document.createElement('li');
+      line.textContent = `${word}: ${where}`;
+      ways.append(line);
+    });
+    if (ways.childElementCount > 0) item.append(ways);
+    return item;
+  });
+  elements.mapRooms.replaceChildren(...items);
+}
+
+// A room of the list shows itself on the drawing.
+function onMapListClick(event) {
+  const id = event.target.closest('.map-room')?.dataset.room;
+  const figure = id && elements.mapDrawing.querySelector(`[data-room="${id}"]`);
+  if (!figure) return;
+  figure.scrollIntoView({ block: 'center', inline: 'center', behavior: 'smooth' });
+  for (const shown of elements.mapDrawing.querySelectorAll('.picked')) shown.classList.remove('picked');
+  figure.classList.add('picked');
+}
+
+function onMapKeyDown(event) {
+  if (event.key !== 'Escape') return;
+  event.preventDefault();
+  hideMap();
+}
+
+// ---- Preferences: text size, theme, sound and the map, kept for the next visit
 
 function loadPreferences() {
   const size = TEXT_SIZES.indexOf(Number(storageGet(storageKey('text-size'))));
@@ -885,6 +1335,8 @@ function loadPreferences() {
   const theme = storageGet(storageKey('theme'));
   elements.theme.value = THEMES.includes(theme) ? theme : 'system';
   setSound(storageGet(storageKey('sound')) === 'on');
+  loadMap();
+  showMap(storageGet(storageKey('map-shown')) === 'yes');
   applyTextSize();
   applyTheme();
 }
@@ -1031,6 +1483,12 @@ function wirePage() {
     setSound(!soundOn());
     storageSet(storageKey('sound'), soundOn() ? 'on' : 'off');
   });
+  elements.mapButton.addEventListener('click', toggleMap);
+  elements.hideMap.addEventListener('click', hideMap);
+  elements.forgetMap.addEventListener('click', onForgetMap);
+  elements.map.addEventListener('keydown', onMapKeyDown);
+  elements.mapRooms.addEventListener('click', onMapListClick);
+  window.addEventListener('storage', onMapStorage);
   // A fault inside the game surfaces here, wherever the game was resumed.
   const onFault = (error) => {
     if (error instanceof WebAssembly.RuntimeError) gameFailed(state.run, error);

@@ -1,4 +1,5 @@
 # cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single -DGAME_FINGERPRINT=...
+#       -DMAP_LAYOUT=mapLayout.json
 #       served: -DSTYLE_NAME= -DMODULE_NAME= -DGLUE_NAME= -DWASM_NAME=  (the site's names)
 #       single: -DSTYLE=grimdelve.css -DMODULE=grimdelve.js -DGLUE=game.js -DICON=grimdelve.svg
 #       -P makePage.cmake
@@ -13,6 +14,15 @@
 # hashes.
 
 file(READ ${TEMPLATE} page)
+
+# The map's layout goes into the page as a block of data, which no policy
+# needs to allow, since it is never run.
+file(READ ${MAP_LAYOUT} MAP_LAYOUT)
+string(STRIP "${MAP_LAYOUT}" MAP_LAYOUT)
+string(FIND "${MAP_LAYOUT}" "<" markup)
+if(NOT markup EQUAL -1)
+  message(FATAL_ERROR "The map's layout holds a '<' and cannot be put into the page.")
+endif()
 
 # The base64 form of a hexadecimal digest, as a CSP hash source writes it.
 function(hexToBase64 hex out)

@@ -39,13 +39,13 @@ endforeach()
 configure_file(${SOURCE_DIR}/grimdelve.webmanifest ${SITE_DIR}/grimdelve.webmanifest COPYONLY)
 
 execute_process(COMMAND ${CMAKE_COMMAND}
-    -DTEMPLATE=${SOURCE_DIR}/page.html.in -DOUTPUT=${SITE_DIR}/index.html -DFORM=served
+    -DTEMPLATE=${SOURCE_DIR}/page.html.in -DMAP_LAYOUT=${SOURCE_DIR}/mapLayout.json -DOUTPUT=${SITE_DIR}/index.html -DFORM=served
     -DGAME_FINGERPRINT=${GAME_FINGERPRINT} -DSTYLE_NAME=${STYLE_NAME} -DMODULE_NAME=${MODULE_NAME}
     -DGLUE_NAME=${GLUE_NAME} -DWASM_NAME=${WASM_NAME}
     -P ${SOURCE_DIR}/makePage.cmake
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND}
-    -DTEMPLATE=${SOURCE_DIR}/page.html.in -DOUTPUT=${SITE_DIR}/grimdelve.html -DFORM=single
+    -DTEMPLATE=${SOURCE_DIR}/page.html.in -DMAP_LAYOUT=${SOURCE_DIR}/mapLayout.json -DOUTPUT=${SITE_DIR}/grimdelve.html -DFORM=single
     -DGAME_FINGERPRINT=${GAME_FINGERPRINT} -DSTYLE=${SOURCE_DIR}/grimdelve.css
     -DMODULE=${SOURCE_DIR}/grimdelve.js -DGLUE=${SINGLE_GLUE} -DICON=${ICONS_DIR}/grimdelve.svg
     -P ${SOURCE_DIR}/makePage.cmake

@@ -4,13 +4,13 @@
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { after, afterEach, before, describe, test } from 'node:test';
 
 import {
   DESKTOP,
   PHONE,
   WALK_TO_THE_SANDS,
+  axeViolations,
   expectSameAsTerminal,
   launchChromium,
   openPage,
@@ -25,7 +25,6 @@ import {
   waitForQuestion,
 } from './support.mjs';
 
-const AXE_SOURCE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const MIN_TEXT_PX = 16;
 
 let server;
@@ -268,16 +267,6 @@ describe('preferences', () => {
 });
 
 describe('for every reader', () => {
-  async function axeViolations(page) {
-    await page.evaluate(AXE_SOURCE);
-    return page.evaluate(async () => {
-      const results = await globalThis.axe.run(document, {
-        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
-      });
-      return results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-    });
-  }
-
   for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
     test(`axe-core finds nothing on a ${name}, mid-game and after the end`, async () => {
       const { page } = await openGame(1, { viewport, hasTouch: viewport === PHONE });

@@ -161,33 +161,42 @@ describe('saving that degrades, never deletes', () => {
     const page = await openTab(window, `${server.url}?seed=1`);
     await playLines(page, ['n']);
     // Another key fills the origin to the brim.
-    await page.evaluate(() => {
+    const fill = (name) => page.evaluate((name) => {
       let filler = '';
       for (let chunk = 1 << 22; chunk >= 1; chunk >>= 1) {
         try {
-          localStorage.setItem('filler', filler + 'x'.repeat(chunk));
+          localStorage.setItem(name, filler + 'x'.repeat(chunk));
           filler += 'x'.repeat(chunk);
         } catch {
           // Too much: a smaller piece next.
         }
       }
-    });
-    await playLines(page, ['i', 'l']);
+    }, name);
+    await fill('filler');
     const notices = () => page.getByRole('status').locator('p').allTextContents();
+    const mapKept = () => page.evaluate(() => Object.keys(localStorage).some((key) => key.endsWith(':map')));
+    assert.equal(await mapKept(), true);
+    // The map gives way to the game: the next line still fits without it.
+    await playLines(page, ['i']);
+    assert.deepEqual(await notices(), []);
+    assert.equal(await mapKept(), false);
+    await fill('more filler');
+    await playLines(page, ['l']);
     assert.deepEqual(await notices(), [
       "The browser's storage is full, so your latest moves are not being saved. " +
         'Play on: the game is kept as it was at the last move that fit.',
     ]);
     await expectGame(page, 1, ['n', 'i', 'l']);
     await reload(page);
-    await expectGame(page, 1, ['n']);
-
-    // Room again: the next line saves the whole game.
-    await page.evaluate(() => localStorage.removeItem('filler'));
-    await playLines(page, ['i']);
-    assert.deepEqual(await notices(), []);
-    await reload(page);
     await expectGame(page, 1, ['n', 'i']);
+
+    // Room again: the next line saves the whole game, and the map after it.
+    await page.evaluate(() => ['filler', 'more filler'].forEach((name) => localStorage.removeItem(name)));
+    await playLines(page, ['l']);
+    assert.deepEqual(await notices(), []);
+    assert.equal(await mapKept(), true);
+    await reload(page);
+    await expectGame(page, 1, ['n', 'i', 'l']);
   });
 });
 
