@@ -1316,7 +1316,8 @@ function onMapListClick(event) {
   const id = event.target.closest('.map-room')?.dataset.room;
   const figure = id && elements.mapDrawing.querySelector(`[data-room="${id}"]`);
   if (!figure) return;
-  figure.scrollIntoView({ block: 'center', inline: 'center', behavior: 'smooth' });
+  const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
+  figure.scrollIntoView({ block: 'center', inline: 'center', behavior: still ? 'instant' : 'smooth' });
   for (const shown of elements.mapDrawing.querySelectorAll('.picked')) shown.classList.remove('picked');
   figure.classList.add('picked');
 }

@@ -194,6 +194,7 @@ describe('the map', () => {
     assert.equal(Object.keys((await shownList(page)).rooms).length, 13);
     await page.getByRole('button', { name: 'Forget the map' }).click();
     await page.getByRole('dialog').getByRole('button', { name: 'Forget the map' }).click();
+    await page.waitForFunction(() => document.querySelectorAll('#map-rooms > li').length === 1);
     assert.deepEqual(Object.keys((await shownList(page)).rooms), ['standing on burning sands']);
     await page.reload();
     await waitForQuestion(page);
@@ -255,6 +256,10 @@ describe('the map', () => {
     assert.equal(await page.locator('.map-room').evaluateAll((buttons) => buttons.every((b) => b.tabIndex === 0)), true);
     assert.deepEqual(await axeViolations(page), []);
     await screenshot(page, 'map-phone');
+    // A room of the list points itself out on the drawing.
+    await page.getByRole('button', { name: 'in front of the entrance to a cave' }).click();
+    assert.equal(await page.locator('#map-drawing .picked').getAttribute('data-room'), '2');
+    assert.equal(await page.locator('#map-drawing .picked').isVisible(), true);
 
     await page.keyboard.press('Escape');
     assert.equal(await page.locator('#map').isVisible(), false);

@@ -195,7 +195,10 @@ export function terminalGame(seed, lines) {
 export function runTerminal(args, lines) {
   const input = lines.map((line) => line + '\n').join('');
   const result = spawnSync(GAME, args, { input, maxBuffer: 256 << 20 });
-  if (result.error) throw new Error(`${GAME} could not be run: ${result.error.message}`);
+  // A game that refuses its arguments exits before it reads: the input it
+  // never took is no fault.
+  const unread = result.error?.code === 'EPIPE' && result.status !== null;
+  if (result.error && !unread) throw new Error(`${GAME} could not be run: ${result.error.message}`);
   return {
     status: result.status,
     stdout: result.stdout.toString('utf8').replaceAll('\x07', ''),
