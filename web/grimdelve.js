@@ -769,11 +769,12 @@ function claimNewRun(seed) {
 // The first run of this visit: this tab's own, if a reload brought it back,
 // else the newest game that no open tab plays, else a new one; a link's seed
 // for another game asks first.
-async function chooseFirstRun(game) {
+async function chooseFirstRun(game, heldAtStart) {
   const wanted = seedFromAddress(game);
   takeOverLegacyRecord();
   const runs = savedRuns();
-  const held = runs.length > 0 ? await heldLocks() : new Set();
+  // A lock taken since is refused by claimRun, which asks again.
+  const held = await heldAtStart;
   let own = null;
   try {
     own = sessionStorage.getItem(storageKey('tab'));
@@ -1502,4 +1503,7 @@ function wirePage() {
 wirePage();
 loadPreferences();
 elements.field.focus();
-playRun(chooseFirstRun);
+// The browser answers which games other tabs hold in a few round trips, as
+// long as the game takes to compile: it is asked while the game loads.
+const heldAtStart = storageKeys().some((key) => key.startsWith(recordKey(''))) ? heldLocks() : new Set();
+playRun((game) => chooseFirstRun(game, heldAtStart));
