@@ -4,20 +4,17 @@
 // and beside it on a desktop, and read out as a list.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   DESKTOP,
   PHONE,
   WALK_TO_THE_SANDS,
   axeViolations,
-  launchChromium,
-  openContext,
   playLines,
   runTerminal,
-  sameOrigin,
   screenshot,
-  serveSite,
+  siteInChromium,
   waitForQuestion,
 } from './support.mjs';
 
@@ -28,31 +25,10 @@ const SEED = 2;
 const WALK = ['n', 'n', 'n', 'e', 'd', 'n', 'n', 'e', 'e', 'n', 'w', 'w', 'n', 'u', 's', 'n'];
 const WAY_WORDS = { UP: 'up', DOWN: 'down', NORTH: 'north', SOUTH: 'south', EAST: 'east', WEST: 'west' };
 
-let server;
-let browser;
-let opened = [];
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  for (const { context, problems } of opened) {
-    await context.close();
-    assert.deepEqual(problems, [], 'the page had problems');
-  }
-  opened = [];
-});
+const site = siteInChromium();
 
 async function openGame(address, options = {}) {
-  const fixture = await openContext(browser, { allowed: sameOrigin(server.url), ...options });
-  opened.push(fixture);
+  const fixture = await site.openWindow(options);
   const page = await fixture.newPage();
   await page.goto(address);
   await waitForQuestion(page);
@@ -131,7 +107,7 @@ async function openMap(page) {
 
 describe('the map', () => {
   test('is hidden until asked for, and stays as the player left it', async () => {
-    const page = await openGame(server.url);
+    const page = await openGame(site.url);
     const button = page.getByRole('button', { name: 'Map', exact: true });
     assert.equal(await page.locator('#map').isVisible(), false);
     assert.equal(await button.getAttribute('aria-expanded'), 'false');
@@ -147,7 +123,7 @@ describe('the map', () => {
   });
 
   test('holds exactly the rooms entered and the ways taken, after a reload too, and from game to game', async () => {
-    const page = await openGame(`${server.url}?seed=${SEED}`);
+    const page = await openGame(`${site.url}?seed=${SEED}`);
     await openMap(page);
     await playLines(page, WALK);
     const walked = expectedList(SEED, WALK);
@@ -177,7 +153,7 @@ describe('the map', () => {
 
     // Another game on the same device starts in known caves: the rooms stay,
     // and the new ones join them, a death marked where it happened.
-    await page.goto(`${server.url}?seed=1`);
+    await page.goto(`${site.url}?seed=1`);
     await page.getByRole('button', { name: 'Play the linked game' }).click();
     await playLines(page, WALK_TO_THE_SANDS);
     const second = await shownList(page);
@@ -205,15 +181,14 @@ describe('the map', () => {
   });
 
   test('forgotten in one tab is forgotten in the others, and a record dropped for room is not', async () => {
-    const window = await openContext(browser, { allowed: sameOrigin(server.url) });
-    opened.push(window);
+    const window = await site.openWindow();
     const first = await window.newPage();
-    await first.goto(`${server.url}?seed=${SEED}`);
+    await first.goto(`${site.url}?seed=${SEED}`);
     await waitForQuestion(first);
     await openMap(first);
     await playLines(first, WALK.slice(0, 4));
     const second = await window.newPage();
-    await second.goto(`${server.url}?seed=1`);
+    await second.goto(`${site.url}?seed=1`);
     await waitForQuestion(second);
     await playLines(second, ['n', 'n']);
     const rooms = async (page) => Object.keys((await shownList(page)).rooms);
@@ -243,7 +218,7 @@ describe('the map', () => {
   });
 
   test('opens over the text on a phone, closes with Esc, and reads as a list', async () => {
-    const page = await openGame(`${server.url}?seed=${SEED}`, { viewport: PHONE, hasTouch: true });
+    const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: PHONE, hasTouch: true });
     await playLines(page, WALK.slice(0, 8));
     await openMap(page);
     const map = await page.locator('#map').boundingBox();
@@ -267,7 +242,7 @@ describe('the map', () => {
   });
 
   test('sits beside the text on a desktop, and keeps the newest line in view', async () => {
-    const page = await openGame(`${server.url}?seed=${SEED}`, { viewport: DESKTOP });
+    const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: DESKTOP });
     await openMap(page);
     await playLines(page, WALK.slice(0, 4));
     const map = await page.locator('#map').boundingBox();

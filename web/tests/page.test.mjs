@@ -2,27 +2,24 @@
 // field. Every test fails on a console error or a request to another host.
 
 import assert from 'node:assert/strict';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   DESKTOP,
   PHONE,
-  WALK_TO_THE_SANDS,
   VERSION,
+  WALK_TO_THE_SANDS,
   WHOLE_GAMES,
   echoedLines,
   expectSameAsTerminal,
   lastScreen,
-  launchChromium,
-  openPage,
   playLines,
   programHasEnded,
   randomSession,
-  sameOrigin,
   savedRuns,
   screenshot,
-  serveSite,
   shownSeed,
+  siteInChromium,
   typeLine,
   waitForQuestion,
 } from './support.mjs';
@@ -30,37 +27,11 @@ import {
 const FIRST_ROOM = 'You are in front of the entrance to a cave.';
 const COMMAND_QUESTION = 'What do you want to do? ';
 
-let server;
-let browser;
-let opened = [];
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  for (const { context, problems } of opened) {
-    await context.close();
-    assert.deepEqual(problems, [], 'the page had problems');
-  }
-  opened = [];
-});
-
-async function open(options = {}) {
-  const fixture = await openPage(browser, { allowed: sameOrigin(server.url), ...options });
-  opened.push(fixture);
-  return fixture;
-}
+const site = siteInChromium();
 
 async function openGame(seed, options) {
-  const fixture = await open(options);
-  await fixture.page.goto(`${server.url}?seed=${seed}`);
+  const fixture = await site.open(options);
+  await fixture.page.goto(`${site.url}?seed=${seed}`);
   await waitForQuestion(fixture.page);
   return fixture;
 }
@@ -155,7 +126,7 @@ describe('the screen', () => {
   });
 
   test('the bell beeps only with Sound on, and not for the bells of a restored run', async () => {
-    const { page } = await open();
+    const { page } = await site.open();
     await page.addInitScript(() => {
       window.beeps = 0;
       const node = () => ({ connect: (next) => next, start() {}, stop() {}, frequency: {}, gain: {} });
@@ -171,7 +142,7 @@ describe('the screen', () => {
         resume() {}
       };
     });
-    await page.goto(`${server.url}?seed=1`);
+    await page.goto(`${site.url}?seed=1`);
     await playLines(page, ['n', 'x']);
     assert.equal(await page.evaluate(() => window.beeps), 0);
     await page.getByRole('button', { name: 'Sound' }).click();
@@ -301,7 +272,7 @@ describe('autosave', () => {
     await expectSameAsTerminal(page, 9, lines);
 
     // Coming back later without the seed in the address goes on as well.
-    await page.goto(server.url);
+    await page.goto(site.url);
     await waitForQuestion(page);
     await expectSameAsTerminal(page, 9, lines);
   });
@@ -316,14 +287,14 @@ describe('autosave', () => {
   ];
   for (const [name, key, stored, message] of BAD_RECORDS) {
     test(`${name}: a notice, and a new game begins`, async () => {
-      const { page } = await open();
+      const { page } = await site.open();
       await page.addInitScript(([key, record]) => {
         if (!sessionStorage.getItem('planted')) {
           localStorage.setItem(key, record);
           sessionStorage.setItem('planted', 'yes');
         }
       }, [key, stored]);
-      await page.goto(server.url);
+      await page.goto(site.url);
       await waitForQuestion(page);
       assert.match(await page.getByRole('status').textContent(), message);
       assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
@@ -351,9 +322,9 @@ describe('autosave', () => {
   };
   for (const [name, breakStorage] of STORAGE_FAILURES) {
     test(`play goes on when storage is ${name}, and the page says so once`, async () => {
-      const { page } = await open();
+      const { page } = await site.open();
       await page.addInitScript(breakStorage);
-      await page.goto(`${server.url}?seed=1`);
+      await page.goto(`${site.url}?seed=1`);
       await playLines(page, ['n', 'i', 'l']);
       await page.getByRole('button', { name: 'Sound' }).click();
       const notices = await page.getByRole('status').locator('p').allTextContents();

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   DESKTOP,
@@ -12,14 +12,11 @@ import {
   WALK_TO_THE_SANDS,
   axeViolations,
   expectSameAsTerminal,
-  launchChromium,
-  openPage,
   playLines,
   programHasEnded,
-  sameOrigin,
   screenWithoutEchoes,
   screenshot,
-  serveSite,
+  siteInChromium,
   terminalGame,
   typeLine,
   waitForQuestion,
@@ -27,32 +24,11 @@ import {
 
 const MIN_TEXT_PX = 16;
 
-let server;
-let browser;
-let opened = [];
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  for (const { context, problems } of opened) {
-    await context.close();
-    assert.deepEqual(problems, [], 'the page had problems');
-  }
-  opened = [];
-});
+const site = siteInChromium();
 
 async function openGame(seed, options = {}) {
-  const fixture = await openPage(browser, { allowed: sameOrigin(server.url), ...options });
-  opened.push(fixture);
-  await fixture.page.goto(`${server.url}?seed=${seed}`);
+  const fixture = await site.open(options);
+  await fixture.page.goto(`${site.url}?seed=${seed}`);
   await waitForQuestion(fixture.page);
   return fixture;
 }
@@ -327,7 +303,7 @@ describe('phone-sized controls', () => {
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     assert.equal(await page.locator('#seed').textContent(), '42');
     await page.getByRole('button', { name: 'Copy link' }).click();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${server.url}?seed=42`);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${site.url}?seed=42`);
     await playLines(page, ['n', 'q', 'n']);
     await page.getByRole('button', { name: 'New game', exact: true }).click();
     await waitForQuestion(page);

@@ -6,14 +6,12 @@
 import assert from 'node:assert/strict';
 import { cpSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
   SITE_DIR,
   VERSION,
   expectSameAsTerminal,
-  launchChromium,
-  openContext,
   playLines,
   programHasEnded,
   randomSession,
@@ -22,40 +20,19 @@ import {
   savedRuns,
   serveSite,
   shownSeed,
+  siteInChromium,
   temporaryFolder,
   waitForQuestion,
 } from './support.mjs';
 
-let server;
-let browser;
-let opened = [];
+const site = siteInChromium();
 
-before(async () => {
-  server = await serveSite();
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-afterEach(async () => {
-  for (const { context, problems } of opened) {
-    await context.close();
-    assert.deepEqual(problems, [], 'the page had problems');
-  }
-  opened = [];
-});
-
-async function openBrowserWindow(options = {}) {
-  const fixture = await openContext(browser, { allowed: sameOrigin(server.url), ...options });
-  opened.push(fixture);
-  return fixture;
+function openBrowserWindow(options = {}) {
+  return site.openWindow(options);
 }
 
 // A new tab at this address, once it asks its first question.
-async function openTab(window, address = server.url) {
+async function openTab(window, address = site.url) {
   const page = await window.newPage();
   await page.goto(address);
   await waitForQuestion(page);
@@ -107,9 +84,9 @@ describe('each tab its own game', () => {
 
   test('two tabs at two seeds keep their own games', async () => {
     const window = await openBrowserWindow();
-    const first = await openTab(window, `${server.url}?seed=1`);
+    const first = await openTab(window, `${site.url}?seed=1`);
     await playLines(first, ['n', 'i']);
-    const second = await openTab(window, `${server.url}?seed=2`);
+    const second = await openTab(window, `${site.url}?seed=2`);
     assert.equal(await second.getByRole('dialog').isVisible(), false, "the first tab's game is not this tab's to replace");
     await playLines(second, ['n']);
     for (const [page, seed, lines] of [[first, 1, ['n', 'i']], [second, 2, ['n']]]) {
@@ -122,7 +99,7 @@ describe('each tab its own game', () => {
     const window = await openBrowserWindow();
     for (let game = 0; game < 5; game += 1) {
       const page = await window.newPage();
-      await page.goto(`${server.url}?seed=${10 + game}`);
+      await page.goto(`${site.url}?seed=${10 + game}`);
       // From the second on, the game before waits for a tab: the link asks.
       if (game > 0) await page.getByRole('button', { name: 'Play the linked game' }).click();
       await waitForQuestion(page);
@@ -139,7 +116,7 @@ describe('each tab its own game', () => {
 describe('saving that degrades, never deletes', () => {
   test('a 6 MiB paste is saved as what the game reads of it', async () => {
     const window = await openBrowserWindow();
-    const page = await openTab(window, `${server.url}?seed=1`);
+    const page = await openTab(window, `${site.url}?seed=1`);
     const huge = 'i' + 'x'.repeat(6 << 20);
     await playLines(page, ['n']);
     await page.getByLabel('Your answer').focus();
@@ -158,7 +135,7 @@ describe('saving that degrades, never deletes', () => {
 
   test('a full origin keeps the last record that fit, says so once, and saves again when it can', async () => {
     const window = await openBrowserWindow();
-    const page = await openTab(window, `${server.url}?seed=1`);
+    const page = await openTab(window, `${site.url}?seed=1`);
     await playLines(page, ['n']);
     // Another key fills the origin to the brim.
     const fill = (name) => page.evaluate((name) => {
@@ -203,7 +180,7 @@ describe('saving that degrades, never deletes', () => {
 describe('any length restores', () => {
   test('a run of 150,000 typed lines comes back to its question, and play goes on', async () => {
     const window = await openBrowserWindow();
-    const page = await openTab(window, `${server.url}?seed=9`);
+    const page = await openTab(window, `${site.url}?seed=9`);
     // A run that never ends by itself: no "n", so no play-again is ever refused.
     const lines = randomSession(9, 200_000).filter((line) => !/^n/i.test(line)).slice(0, 150_000);
     await page.evaluate((lines) => {
@@ -222,7 +199,7 @@ describe('any length restores', () => {
 
   test('a saved game the game cannot bring back gives a notice and a new game', async () => {
     const window = await openBrowserWindow();
-    const page = await openTab(window, `${server.url}?seed=3`);
+    const page = await openTab(window, `${site.url}?seed=3`);
     await playLines(page, ['n', 'i']);
     // The game faults as soon as it replays anything.
     await page.addInitScript(() => {
@@ -256,16 +233,16 @@ describe('any length restores', () => {
 describe('links and seeds', () => {
   test('a link to another game asks first, and keeps the saved game either way', async () => {
     const window = await openBrowserWindow();
-    const page = await openTab(window, `${server.url}?seed=1`);
+    const page = await openTab(window, `${site.url}?seed=1`);
     await playLines(page, ['n', 'i']);
 
-    await page.goto(`${server.url}?seed=2`);
+    await page.goto(`${site.url}?seed=2`);
     await page.getByRole('button', { name: 'Go on with my saved game' }).click();
     await waitForQuestion(page);
     await expectGame(page, 1, ['n', 'i']);
     assert.equal(new URL(page.url()).searchParams.has('seed'), false);
 
-    await page.goto(`${server.url}?seed=2`);
+    await page.goto(`${site.url}?seed=2`);
     await page.getByRole('button', { name: 'Play the linked game' }).click();
     await waitForQuestion(page);
     await expectGame(page, 2, []);
@@ -278,9 +255,9 @@ describe('links and seeds', () => {
 
   test('the same seed as the saved game goes on with it without asking', async () => {
     const window = await openBrowserWindow();
-    const page = await openTab(window, `${server.url}?seed=4`);
+    const page = await openTab(window, `${site.url}?seed=4`);
     await playLines(page, ['n', 'i']);
-    await page.goto(`${server.url}?seed=4`);
+    await page.goto(`${site.url}?seed=4`);
     await waitForQuestion(page);
     await expectGame(page, 4, ['n', 'i']);
   });
@@ -293,7 +270,7 @@ describe('links and seeds', () => {
   for (const c of SEEDS) {
     test(`repeated and bad seeds read as the terminal reads them: ${c.address.slice(0, 20)}`, async () => {
       const window = await openBrowserWindow();
-      const page = await openTab(window, `${server.url}${c.address}`);
+      const page = await openTab(window, `${site.url}${c.address}`);
       const terminal = runTerminal(c.args, ['n']);
       if (c.plays === null) {
         assert.equal(terminal.status, 2, 'the terminal refuses');
@@ -325,7 +302,7 @@ describe('records that know their game', () => {
     const window = await openBrowserWindow();
     const page = await window.newPage();
     await plant(page, 'grimdelve.run', { format: 1, version: VERSION, seed: 3, lines: ['n', 'i'] });
-    await page.goto(server.url);
+    await page.goto(site.url);
     await waitForQuestion(page);
     await expectGame(page, 3, ['n', 'i']);
     assert.equal(await page.evaluate(() => localStorage.getItem('grimdelve.run')), null);
@@ -341,7 +318,7 @@ describe('records that know their game', () => {
       const window = await openBrowserWindow();
       const page = await window.newPage();
       await plant(page, 'grimdelve:/:run:theirs', record);
-      await page.goto(server.url);
+      await page.goto(site.url);
       await waitForQuestion(page);
       assert.match(await page.getByRole('status').textContent(), /kept for that version/);
       assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
@@ -364,8 +341,7 @@ describe('records that know their game', () => {
       }
       const versions = await serveSite(folder.dir);
       try {
-        const window = await openContext(browser, { allowed: sameOrigin(versions.url) });
-        opened.push(window);
+        const window = await site.openWindow({}, sameOrigin(versions.url));
         const first = await openTab(window, `${versions.url}v1/?seed=5`);
         await playLines(first, ['n', 'i']);
         const second = await openTab(window, `${versions.url}v2/?seed=6`);

@@ -8,6 +8,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { after, afterEach, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import { serveSite as serve } from '../serve.mjs';
@@ -99,6 +100,47 @@ export async function openPage(browser, options = {}) {
 
 export function sameOrigin(siteUrl) {
   return (url) => url.startsWith(siteUrl);
+}
+
+// The site served and Chromium started once for a file's tests. Each test's
+// windows and pages, opened through open() and openWindow(), are closed after
+// it, and any problem they had fails it.
+export function siteInChromium() {
+  let server = null;
+  let browser = null;
+  let opened = [];
+  before(async () => {
+    server = await serveSite();
+    browser = await launchChromium();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  afterEach(async () => {
+    for (const { context, problems } of opened) {
+      await context.close();
+      assert.deepEqual(problems, [], 'the page had problems');
+    }
+    opened = [];
+  });
+  const kept = (fixture) => {
+    opened.push(fixture);
+    return fixture;
+  };
+  return {
+    get url() {
+      return server.url;
+    },
+    get browser() {
+      return browser;
+    },
+    // A window (a context: its own storage) whose tabs may ask only allowed.
+    openWindow: async (options = {}, allowed = sameOrigin(server.url)) =>
+      kept(await openContext(browser, { allowed, ...options })),
+    // A window with one tab.
+    open: async (options = {}) => kept(await openPage(browser, { allowed: sameOrigin(server.url), ...options })),
+  };
 }
 
 // The screen as text, without the echoed lines: each <kbd> and the line end
