@@ -8,6 +8,8 @@ import { test } from 'node:test';
 import {
   compassWays,
   LAYOUT,
+  layOut,
+  layoutJson,
   parseExits,
   readExits,
   ROOM_COUNT,
@@ -68,4 +70,10 @@ test('the exit map is read row by row, and a malformed one is refused', () => {
   const far = [...Array(49).fill(row), '{{ 0, 0, 0, 0, 0, 51}},'];
   assert.throws(() => parseExits(source(far)), /room 50 leads to 51/);
   assert.throws(() => parseExits('int x;'), /not found/);
+});
+
+test('the tool lays the rooms out again exactly as the file has them', () => {
+  // A change to the exit map or to the tool shows here until the file is
+  // made again with node web/tools/layoutMap.mjs.
+  assert.equal(layoutJson(layOut(exits)), text);
 });

@@ -174,31 +174,25 @@ function linesBetween(ways) {
 // Whether the segment between two cell centres crosses the box of a room at
 // (cx, cy): Liang-Barsky clipping against the box's sides.
 function segmentHitsBox(ax, ay, bx, by, cx, cy) {
-  const dx = bx - ax;
-  const dy = by - ay;
-  let enter = 0;
-  let leave = 1;
-  if (dx === 0) {
-    if (Math.abs(ax - cx) > BOX_HALF_WIDTH) {
-      return false;
-    }
-  } else {
-    const t1 = (cx - BOX_HALF_WIDTH - ax) / dx;
-    const t2 = (cx + BOX_HALF_WIDTH - ax) / dx;
-    enter = Math.max(enter, Math.min(t1, t2));
-    leave = Math.min(leave, Math.max(t1, t2));
+  const span = { enter: 0, leave: 1 };
+  return (
+    clipAxis(span, ax, bx - ax, cx, BOX_HALF_WIDTH) &&
+    clipAxis(span, ay, by - ay, cy, BOX_HALF_HEIGHT) &&
+    span.enter < span.leave
+  );
+}
+
+// Narrows the span of the segment that lies within the box along one axis;
+// false if a segment parallel to the axis misses the box.
+function clipAxis(span, from, delta, centre, half) {
+  if (delta === 0) {
+    return Math.abs(from - centre) <= half;
   }
-  if (dy === 0) {
-    if (Math.abs(ay - cy) > BOX_HALF_HEIGHT) {
-      return false;
-    }
-  } else {
-    const t1 = (cy - BOX_HALF_HEIGHT - ay) / dy;
-    const t2 = (cy + BOX_HALF_HEIGHT - ay) / dy;
-    enter = Math.max(enter, Math.min(t1, t2));
-    leave = Math.min(leave, Math.max(t1, t2));
-  }
-  return enter < leave;
+  const t1 = (centre - half - from) / delta;
+  const t2 = (centre + half - from) / delta;
+  span.enter = Math.max(span.enter, Math.min(t1, t2));
+  span.leave = Math.min(span.leave, Math.max(t1, t2));
+  return true;
 }
 
 function turn(ax, ay, bx, by, cx, cy) {
