@@ -766,25 +766,45 @@ function claimNewRun(seed) {
   return { id, seed, lines: [] };
 }
 
-// The first run of this visit: this tab's own, if a reload brought it back,
-// else the newest game that no open tab plays, else a new one; a link's seed
-// for another game asks first.
-async function chooseFirstRun(game, heldAtStart) {
-  const wanted = seedFromAddress(game);
-  takeOverLegacyRecord();
-  const runs = savedRuns();
-  // A lock taken since is refused by claimRun, which asks again.
-  const held = await heldAtStart;
+// This tab's own run first, then the newest.
+function ownRunFirst(runs) {
   let own = null;
   try {
     own = sessionStorage.getItem(storageKey('tab'));
   } catch {
     // A tab without session storage is a new tab on every load.
   }
-  const free = runs.filter((run) => run.playable && !held.has(recordKey(run.id)));
-  free.sort((a, b) => (b.id === own) - (a.id === own));
-  let saved = null;
-  for (const run of free) {
+  return runs.sort((a, b) => (b.id === own) - (a.id === own));
+}
+
+// The locks of the first run are settled while the game loads, which takes
+// as long as the browser's answers about them: which runs other tabs hold,
+// and the claim on the run this tab would go on with. Runs are judged by
+// their game's fingerprint here; the version, which only the loaded game
+// tells, is checked after.
+async function claimWhileLoading() {
+  const runs = savedRuns().filter((run) =>
+    run.format === RECORD_FORMAT && run.fingerprint === state.game.fingerprint);
+  if (runs.length === 0) return { held: new Set(), claimed: null };
+  const held = await heldLocks();
+  for (const run of ownRunFirst(runs.filter((run) => !held.has(recordKey(run.id))))) {
+    if (await claimRun(run.id)) return { held, claimed: run.id };
+  }
+  return { held, claimed: null };
+}
+
+// The first run of this visit: this tab's own, if a reload brought it back,
+// else the newest game that no open tab plays, else a new one; a link's seed
+// for another game asks first.
+async function chooseFirstRun(game, claims) {
+  const wanted = seedFromAddress(game);
+  takeOverLegacyRecord();
+  const runs = savedRuns();
+  // A lock taken since the answer is refused by claimRun.
+  const { held, claimed } = await claims;
+  const free = ownRunFirst(runs.filter((run) => run.playable && !held.has(recordKey(run.id))));
+  let saved = free.find((run) => run.id === claimed) ?? null;
+  for (const run of saved ? [] : free) {
     if (await claimRun(run.id)) {
       saved = run;
       break;
@@ -1503,7 +1523,5 @@ function wirePage() {
 wirePage();
 loadPreferences();
 elements.field.focus();
-// The browser answers which games other tabs hold in a few round trips, as
-// long as the game takes to compile: it is asked while the game loads.
-const heldAtStart = storageKeys().some((key) => key.startsWith(recordKey(''))) ? heldLocks() : new Set();
-playRun((game) => chooseFirstRun(game, heldAtStart));
+const firstClaims = claimWhileLoading();
+playRun((game) => chooseFirstRun(game, firstClaims));
