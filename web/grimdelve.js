@@ -62,6 +62,7 @@ const elements = {
   mapDrawing: byId('map-drawing'),
   mapRooms: byId('map-rooms'),
   mapEmpty: byId('map-empty'),
+  mapListTitle: byId('map-list-title'),
   confirmForgetMap: byId('confirm-forget-map'),
   keepMap: byId('keep-map'),
   linkText: byId('link-text'),
@@ -1141,6 +1142,7 @@ function drawMap() {
   const layout = mapLayout();
   const placed = [...map.rooms.keys()].filter((id) => layout[id]);
   elements.mapEmpty.hidden = placed.length > 0;
+  elements.mapListTitle.hidden = placed.length === 0;
   if (placed.length === 0) {
     elements.mapDrawing.replaceChildren();
     elements.mapRooms.replaceChildren();
