@@ -17,10 +17,9 @@ EM_JS(void, programEnded, (), { Module.page.programEnded(); });
 // clang-format off
 EM_JS(void, showMapStep,
       (int room, const char* line, std::size_t length, int waysNamed, int from, int direction,
-       bool newGame, bool died), {
+       bool died), {
   Module.page.mapStep({
-    room: room, waysNamed: waysNamed, from: from, direction: direction,
-    newGame: newGame, died: died,
+    room: room, waysNamed: waysNamed, from: from, direction: direction, died: died,
     firstLine: function() { return UTF8ToString(line, length); }
   });
 });
@@ -32,7 +31,7 @@ class PageMapWatch final : public MapWatch {
  protected:
   void report(const MapStep& step) override {
     showMapStep(step.room, step.firstLine.data(), step.firstLine.size(), step.waysNamed, step.from,
-                step.direction, step.newGame, step.died);
+                step.direction, step.died);
   }
 };
 

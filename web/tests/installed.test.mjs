@@ -8,16 +8,15 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:f
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import { chromium } from 'playwright-core';
 
 import {
   CHROMIUM,
   CHROMIUM_ARGS,
   SITE_DIR,
+  chromiumForTests,
   expectSameAsTerminal,
-  launchChromium,
-  openContext,
   playLines,
   programHasEnded,
   sameOrigin,
@@ -26,24 +25,8 @@ import {
   waitForQuestion,
 } from './support.mjs';
 
-let browser;
-let opened = [];
+const tabs = chromiumForTests();
 
-before(async () => {
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-});
-
-afterEach(async () => {
-  for (const { context, problems } of opened) {
-    await context.close();
-    assert.deepEqual(problems, [], 'the page had problems');
-  }
-  opened = [];
-});
 
 // Records every Content-Security-Policy violation the document reports.
 function watchPolicy(page) {
@@ -108,8 +91,7 @@ describe('offline after one visit', () => {
   test('the service worker takes the page, and a reload with the network off plays as the terminal does', async () => {
     const server = await serveSite();
     try {
-      const window = await openContext(browser, { allowed: sameOrigin(server.url) });
-      opened.push(window);
+      const window = await tabs.openWindow({ allowed: sameOrigin(server.url) });
       const page = await window.newPage();
       await watchPolicy(page);
       await page.goto(`${server.url}?seed=1`);
@@ -161,8 +143,7 @@ describe('updates never cost a game', () => {
   }
 
   async function openPlayed(site, seed, lines) {
-    const window = await openContext(browser, { allowed: sameOrigin(site.url) });
-    opened.push(window);
+    const window = await tabs.openWindow({ allowed: sameOrigin(site.url) });
     const page = await window.newPage();
     await page.goto(`${site.url}?seed=${seed}`);
     await waitForQuestion(page);
@@ -249,8 +230,7 @@ describe('locked down', () => {
         [`${server.url}?seed=1`, sameOrigin(server.url)],
         [`${fileUrl}?seed=1`, (url) => url.startsWith(fileUrl) || url.startsWith('data:')],
       ]) {
-        const window = await openContext(browser, { allowed });
-        opened.push(window);
+        const window = await tabs.openWindow({ allowed });
         const page = await window.newPage();
         await watchPolicy(page);
         await page.goto(address);

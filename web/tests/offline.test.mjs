@@ -6,16 +6,14 @@ import assert from 'node:assert/strict';
 import { copyFileSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { after, afterEach, before, describe, test } from 'node:test';
+import { after, before, describe, test } from 'node:test';
 
 import {
   PHONE,
   SITE_DIR,
   WHOLE_GAMES,
+  chromiumForTests,
   expectSameAsTerminal,
-  launchChromium,
-  openContext,
-  openPage,
   playLines,
   sameOrigin,
   screenshot,
@@ -27,29 +25,18 @@ import {
 
 const SINGLE_FILE = path.join(SITE_DIR, 'grimdelve.html');
 
-let browser;
+const tabs = chromiumForTests();
 let folder;
 let fileUrl;
-let opened = [];
 
 before(async () => {
-  browser = await launchChromium();
   folder = temporaryFolder();
   copyFileSync(SINGLE_FILE, path.join(folder.dir, 'grimdelve.html'));
   fileUrl = pathToFileURL(path.join(folder.dir, 'grimdelve.html')).href;
 });
 
 after(async () => {
-  await browser?.close();
   folder?.remove();
-});
-
-afterEach(async () => {
-  for (const { context, problems } of opened) {
-    await context.close();
-    assert.deepEqual(problems, [], 'the page had problems');
-  }
-  opened = [];
 });
 
 // Nothing but the file itself, whatever its address says after the "?".
@@ -58,9 +45,8 @@ function onlyTheFile(url) {
 }
 
 async function openCopy(seed, options = {}) {
-  const fixture = await openPage(browser, { allowed: onlyTheFile, ...options });
+  const fixture = await tabs.openPage({ allowed: onlyTheFile, ...options });
   await fixture.context.setOffline(true);
-  opened.push(fixture);
   await fixture.page.goto(seed === undefined ? fileUrl : `${fileUrl}?seed=${seed}`);
   await waitForQuestion(fixture.page);
   // The requests are watched: the file's own is among them.
@@ -92,9 +78,8 @@ describe('the offline copy', () => {
   });
 
   test('says once that it cannot keep a game where the browser gives it no storage', async () => {
-    const fixture = await openPage(browser, { allowed: onlyTheFile });
+    const fixture = await tabs.openPage({ allowed: onlyTheFile });
     await fixture.context.setOffline(true);
-    opened.push(fixture);
     const { page } = fixture;
     await page.addInitScript(() => {
       Object.defineProperty(window, 'localStorage', {
@@ -113,11 +98,10 @@ describe('the offline copy', () => {
     try {
       copyFileSync(SINGLE_FILE, path.join(other.dir, 'grimdelve.html'));
       const otherUrl = pathToFileURL(path.join(other.dir, 'grimdelve.html')).href;
-      const fixture = await openContext(browser, {
+      const fixture = await tabs.openWindow({
         allowed: (url) => onlyTheFile(url) || url.split('?')[0] === otherUrl,
       });
       await fixture.context.setOffline(true);
-      opened.push(fixture);
       const first = await fixture.newPage();
       await first.goto(`${fileUrl}?seed=1`);
       await playLines(first, ['n', 'i']);
@@ -147,8 +131,7 @@ describe('the served page', () => {
   test('offers the offline copy, and the download is the built file', async () => {
     const server = await serveSite();
     try {
-      const fixture = await openPage(browser, { allowed: sameOrigin(server.url) });
-      opened.push(fixture);
+      const fixture = await tabs.openPage({ allowed: sameOrigin(server.url) });
       const { page } = fixture;
       await page.goto(server.url);
       await waitForQuestion(page);

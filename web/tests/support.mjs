@@ -102,20 +102,17 @@ export function sameOrigin(siteUrl) {
   return (url) => url.startsWith(siteUrl);
 }
 
-// The site served and Chromium started once for a file's tests. Each test's
-// windows and pages, opened through open() and openWindow(), are closed after
-// it, and any problem they had fails it.
-export function siteInChromium() {
-  let server = null;
+// Chromium started once for a file's tests. The windows and pages a test
+// opens through it are closed after the test, and any problem they had
+// fails it.
+export function chromiumForTests() {
   let browser = null;
   let opened = [];
   before(async () => {
-    server = await serveSite();
     browser = await launchChromium();
   });
   after(async () => {
     await browser?.close();
-    await server?.close();
   });
   afterEach(async () => {
     for (const { context, problems } of opened) {
@@ -129,17 +126,30 @@ export function siteInChromium() {
     return fixture;
   };
   return {
+    // A window (a context: its own storage); see openContext.
+    openWindow: async (options) => kept(await openContext(browser, options)),
+    // A window with one tab; see openPage.
+    openPage: async (options) => kept(await openPage(browser, options)),
+  };
+}
+
+// The built site served for a file's tests in Chromium, its windows allowed
+// to ask only the site unless told otherwise.
+export function siteInChromium() {
+  const tabs = chromiumForTests();
+  let server = null;
+  before(async () => {
+    server = await serveSite();
+  });
+  after(async () => {
+    await server?.close();
+  });
+  return {
     get url() {
       return server.url;
     },
-    get browser() {
-      return browser;
-    },
-    // A window (a context: its own storage) whose tabs may ask only allowed.
-    openWindow: async (options = {}, allowed = sameOrigin(server.url)) =>
-      kept(await openContext(browser, { allowed, ...options })),
-    // A window with one tab.
-    open: async (options = {}) => kept(await openPage(browser, { allowed: sameOrigin(server.url), ...options })),
+    openWindow: (options = {}, allowed = sameOrigin(server.url)) => tabs.openWindow({ allowed, ...options }),
+    open: (options = {}) => tabs.openPage({ allowed: sameOrigin(server.url), ...options }),
   };
 }
 

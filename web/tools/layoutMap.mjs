@@ -113,7 +113,6 @@ function randomNumbers(seed) {
 const WRONG_WAY = 40;
 const BENT = 6;
 const LONG = 3;
-const LONG_SQUARED = 0;
 const THROUGH_ROOM = 40;
 const CROSSING = 8;
 const UP_DOWN_LONG = 0.8;
@@ -315,7 +314,7 @@ class Placement {
       const along = dx * way.step[0] + dy * way.step[1];
       const aside = Math.abs(dx * way.step[1] - dy * way.step[0]);
       const extra = Math.abs(along - 1) + aside;
-      let penalty = aside * BENT + extra * LONG + extra * extra * LONG_SQUARED;
+      let penalty = aside * BENT + extra * LONG;
       if (along <= 0) {
         penalty += WRONG_WAY;
       }
