@@ -72,9 +72,14 @@ const elements = {
 // Everything the page keeps, in one place.
 const state = {
   run: null, // the run on the screen; see newRun()
-  game: { version: null, fingerprint: document.querySelector('meta[name="grimdelve-game"]')?.content ?? '' },
+  game: {
+    version: null,
+    fingerprint: document.querySelector('meta[name="grimdelve-game"]')?.content ?? '',
+    compiled: null, // the served page's .wasm, compiled once a visit; see compileGame()
+  },
   storage: { usable: true, failing: false }, // failing: the last save did not fit
   releaseLock: null, // lets go of the lock of the run this tab plays
+  claiming: null, // the run whose lock this tab asked for last
   recall: { lines: [], index: 0 }, // Up and Down: lines sent this visit
   screen: { pending: [], pendingLines: 0, dropAll: false, lines: 0, atEnd: true },
   textSize: TEXT_SIZES.indexOf(DEFAULT_TEXT_SIZE),
@@ -93,10 +98,12 @@ const state = {
 // A run is one start of the program: its seed and every line typed, which
 // together replay it exactly. lines[next] is the line the game reads next;
 // transcript, everything shown, typed lines included, for "Save transcript".
+// confirmed: false while the run plays before this tab's lock on it is
+// confirmed; its record is not touched until then.
 function newRun(id = newRunId()) {
   return {
     id, seed: null, lines: [], next: 0, wake: null,
-    restoring: false, over: false, transcript: [], saved: false,
+    restoring: false, over: false, transcript: [], saved: false, confirmed: true,
   };
 }
 
@@ -447,7 +454,9 @@ function inProgress(run) {
 
 // Starts the program with a fresh instance of the game. choose(game) picks
 // the run to play once the game is loaded: a new one, or a saved one with
-// the lines to replay.
+// the lines to replay. A run chosen before its lock was confirmed carries
+// the answer to come (confirmation) and the choice to make if it is no
+// (instead).
 async function playRun(choose) {
   const run = newRun();
   state.run = run;
@@ -458,7 +467,7 @@ async function playRun(choose) {
 
   let game;
   try {
-    game = await globalThis.createGrimdelve({ page: consoleFor(run), locateFile });
+    game = await startGame(run);
   } catch {
     notice('The game could not be loaded. Reload the page to try again.');
     return;
@@ -474,11 +483,21 @@ async function playRun(choose) {
   run.lines = chosen.lines.concat(run.lines);
   run.restoring = chosen.lines.length > 0;
   run.saved = chosen.lines.length > 0;
+  run.confirmed = chosen.confirmation === undefined;
   // Up brings back the lines of a restored run as well.
   for (const line of chosen.lines) if (line !== '') state.recall.lines.push(line);
   state.recall.index = state.recall.lines.length;
   showSeed(run.seed);
   saveRun(run);
+  chosen.confirmation?.then((mine) => {
+    if (!mine) {
+      if (state.run === run) playRun(chosen.instead);
+      return;
+    }
+    run.confirmed = true;
+    if (run.over) forgetRun(run);
+    else saveRun(run);
+  });
   try {
     game._playGrimdelveInPage(run.seed);
   } catch (error) {
@@ -489,9 +508,38 @@ async function playRun(choose) {
 
 // The served page names its game's .wasm by its content; the page's preload
 // of it says which. The offline copy carries its .wasm inside.
+function wasmPreload() {
+  return document.querySelector('link[rel="preload"][href$=".wasm"]');
+}
+
 function locateFile(name) {
-  const preload = document.querySelector('link[rel="preload"][href$=".wasm"]');
+  const preload = wasmPreload();
   return name.endsWith('.wasm') && preload ? preload.href : name;
+}
+
+// The served page's .wasm is fetched and compiled the moment the page's
+// script runs, so that it compiles while the page sets itself up and asks
+// for its locks, and only once: every new game starts from the same module.
+function compileGame() {
+  const preload = wasmPreload();
+  if (!preload || typeof WebAssembly.compileStreaming !== 'function') return null;
+  return WebAssembly.compileStreaming(fetch(preload.href, { credentials: 'same-origin' }));
+}
+
+// A fresh instance of the game for this run, from the compiled module where
+// there is one; a module that could not be made fails the start.
+function startGame(run) {
+  const options = { page: consoleFor(run), locateFile };
+  const compiled = state.game.compiled;
+  if (compiled === null) return globalThis.createGrimdelve(options);
+  return new Promise((resolve, reject) => {
+    options.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(reject);
+      return {};
+    };
+    globalThis.createGrimdelve(options).then(resolve, reject);
+  });
 }
 
 // A game that stops working (a record it cannot replay, a fault of ours) is
@@ -641,7 +689,7 @@ function storageUnusable() {
 // Writes the run's record. When it does not fit, the last record that did is
 // kept, the player is told once, and every later line tries again.
 function saveRun(run) {
-  if (!state.storage.usable || run.seed === null || run.over) return;
+  if (!state.storage.usable || run.seed === null || run.over || !run.confirmed) return;
   const record = {
     format: RECORD_FORMAT,
     version: state.game.version,
@@ -668,7 +716,7 @@ function saveRun(run) {
 }
 
 function forgetRun(run) {
-  if (state.storage.usable) storageRemove(recordKey(run.id));
+  if (state.storage.usable && run.confirmed) storageRemove(recordKey(run.id));
 }
 
 // A saved record, checked; null for a damaged one.
@@ -735,16 +783,19 @@ async function heldLocks() {
 
 // Makes the run with this id the one this tab plays: lets go of the lock of
 // the run before and takes this one's, unless another tab holds it (false).
+// A lock that comes after the tab has asked for another is let go at once.
 async function claimRun(id) {
   if (state.releaseLock) {
     state.releaseLock();
     state.releaseLock = null;
   }
+  state.claiming = id;
   if (navigator.locks) {
     const taken = await new Promise((resolve) => {
       navigator.locks.request(recordKey(id), { ifAvailable: true }, (lock) => {
-        resolve(lock !== null);
-        if (lock === null) return undefined;
+        const wanted = lock !== null && state.claiming === id;
+        resolve(wanted);
+        if (!wanted) return undefined;
         return new Promise((release) => {
           state.releaseLock = release;
         });
@@ -767,26 +818,41 @@ function claimNewRun(seed) {
   return { id, seed, lines: [] };
 }
 
+// The run this tab played before a reload, if the browser kept it.
+function ownRunId() {
+  try {
+    return sessionStorage.getItem(storageKey('tab'));
+  } catch {
+    return null; // A tab without session storage is a new tab on every load.
+  }
+}
+
 // This tab's own run first, then the newest.
 function ownRunFirst(runs) {
-  let own = null;
-  try {
-    own = sessionStorage.getItem(storageKey('tab'));
-  } catch {
-    // A tab without session storage is a new tab on every load.
-  }
+  const own = ownRunId();
   return runs.sort((a, b) => (b.id === own) - (a.id === own));
 }
 
-// The locks of the first run are settled while the game loads, which takes
-// as long as the browser's answers about them: which runs other tabs hold,
-// and the claim on the run this tab would go on with. Runs are judged by
-// their game's fingerprint here; the version, which only the loaded game
-// tells, is checked after.
-async function claimWhileLoading() {
+// The locks of the first run are asked for while the game loads, and the
+// browser's answers take about as long. Runs are judged by their game's
+// fingerprint here; the version, which only the loaded game tells, is
+// checked after. own: the run this tab played before a reload, if any;
+// settled: which run this tab has claimed, and the runs other tabs hold.
+function claimWhileLoading() {
   const runs = savedRuns().filter((run) =>
     run.format === RECORD_FORMAT && run.fingerprint === state.game.fingerprint);
+  const own = runs.find((run) => run.id === ownRunId()) ?? null;
+  return { own, settled: settleClaims(runs, own) };
+}
+
+// The run a reload played, or else the newest, is nearly always free:
+// claimed straight away, it costs one answer (held is then left unknown,
+// null). Otherwise the page asks which runs other tabs hold and claims the
+// newest free one.
+async function settleClaims(runs, own) {
   if (runs.length === 0) return { held: new Set(), claimed: null };
+  const likely = own ?? runs[0];
+  if (await claimRun(likely.id)) return { held: null, claimed: likely.id };
   const held = await heldLocks();
   for (const run of ownRunFirst(runs.filter((run) => !held.has(recordKey(run.id))))) {
     if (await claimRun(run.id)) return { held, claimed: run.id };
@@ -796,14 +862,26 @@ async function claimWhileLoading() {
 
 // The first run of this visit: this tab's own, if a reload brought it back,
 // else the newest game that no open tab plays, else a new one; a link's seed
-// for another game asks first.
-async function chooseFirstRun(game, claims) {
+// for another game asks first. A reload goes on with its own run without
+// waiting for the lock on it: only a duplicate of the tab can hold it, and
+// until the lock is confirmed, nothing is saved (see playRun).
+async function chooseFirstRun(game, first) {
   const wanted = seedFromAddress(game);
   takeOverLegacyRecord();
   const runs = savedRuns();
+  const own = runs.find((run) => run.id === first.own?.id && run.playable);
+  if (own && (wanted === null || wanted === own.seed)) {
+    const confirmation = first.settled.then(({ claimed }) => {
+      if (claimed !== own.id) return false;
+      pruneAbandoned(runs.filter((run) => run.playable && run !== own), null);
+      return true;
+    });
+    return { ...own, confirmation, instead: (again) => chooseFirstRun(again, { own: null, settled: first.settled }) };
+  }
   // A lock taken since the answer is refused by claimRun.
-  const { held, claimed } = await claims;
-  const free = ownRunFirst(runs.filter((run) => run.playable && !held.has(recordKey(run.id))));
+  const { held, claimed } = await first.settled;
+  // With held unknown, a run another tab holds is refused by claimRun.
+  const free = ownRunFirst(runs.filter((run) => run.playable && !held?.has(recordKey(run.id))));
   let saved = free.find((run) => run.id === claimed) ?? null;
   for (const run of saved ? [] : free) {
     if (await claimRun(run.id)) {
@@ -811,7 +889,7 @@ async function chooseFirstRun(game, claims) {
       break;
     }
   }
-  pruneAbandoned(free.filter((run) => run !== saved));
+  pruneAbandoned(free.filter((run) => run !== saved), held);
 
   if (saved && (wanted === null || wanted === saved.seed || !(await linkReplacesSaved(wanted, saved)))) {
     if (wanted !== null && wanted !== saved.seed) setAddressSeed(null);
@@ -824,8 +902,12 @@ async function chooseFirstRun(game, claims) {
   return claimNewRun(wanted ?? randomSeed());
 }
 
-// Only a few games nobody plays are kept, the newest.
-function pruneAbandoned(abandoned) {
+// Only a few games nobody plays are kept, the newest. Which runs other tabs
+// hold is asked for here when the first run was settled without it: after
+// the game has started, not before.
+async function pruneAbandoned(runs, held) {
+  const taken = held ?? (await heldLocks());
+  const abandoned = runs.filter((run) => !taken.has(recordKey(run.id)));
   for (const run of abandoned.slice(KEPT_ABANDONED - 1)) storageRemove(recordKey(run.id));
 }
 
@@ -1522,8 +1604,10 @@ function wirePage() {
   keepEndInView();
 }
 
+// The game's module and the locks take the longest to come: asked for first.
+state.game.compiled = compileGame();
+const firstClaims = claimWhileLoading();
 wirePage();
 loadPreferences();
 elements.field.focus();
-const firstClaims = claimWhileLoading();
 playRun((game) => chooseFirstRun(game, firstClaims));

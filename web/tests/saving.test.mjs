@@ -82,6 +82,32 @@ describe('each tab its own game', () => {
     await expectGame(fourth, secondSeed, ['n', 'l']);
   });
 
+  // A duplicated tab starts with a copy of its original's session storage,
+  // so it names the original's game as its own: it must not play it on.
+  test("a duplicate of a tab plays a game of its own and never writes the original's", async () => {
+    const window = await openBrowserWindow();
+    const first = await openTab(window, `${site.url}?seed=5`);
+    await playLines(first, ['n', 'i']);
+    const [[id, record]] = Object.entries(await savedRuns(first));
+    const duplicate = await window.newPage();
+    await duplicate.addInitScript((key) => {
+      if (sessionStorage.getItem('duplicated') === null) {
+        sessionStorage.setItem('duplicated', 'yes');
+        sessionStorage.setItem('grimdelve:/:tab', key);
+      }
+    }, id);
+    await duplicate.goto(site.url);
+    await duplicate.waitForFunction(() => !['', '5'].includes(document.getElementById('seed').textContent));
+    await waitForQuestion(duplicate);
+    await playLines(duplicate, ['n']);
+
+    const runs = await savedRuns(first);
+    assert.deepEqual(runs[id], record, "the original's record is as it left it");
+    assert.equal(Object.keys(runs).length, 2);
+    await reload(first);
+    await expectGame(first, 5, ['n', 'i']);
+  });
+
   test('two tabs at two seeds keep their own games', async () => {
     const window = await openBrowserWindow();
     const first = await openTab(window, `${site.url}?seed=1`);
