@@ -520,10 +520,17 @@ function locateFile(name) {
 // The served page's .wasm is fetched and compiled the moment the page's
 // script runs, so that it compiles while the page sets itself up and asks
 // for its locks, and only once: every new game starts from the same module.
+// A host that serves it under another type than application/wasm gets it
+// compiled from its bytes instead, as streaming refuses that.
 function compileGame() {
   const preload = wasmPreload();
   if (!preload || typeof WebAssembly.compileStreaming !== 'function') return null;
-  return WebAssembly.compileStreaming(fetch(preload.href, { credentials: 'same-origin' }));
+  const fetchGame = () => fetch(preload.href, { credentials: 'same-origin' });
+  return WebAssembly.compileStreaming(fetchGame()).catch(async () => {
+    const response = await fetchGame();
+    if (!response.ok) throw new Error(`the game's .wasm: HTTP ${response.status}`);
+    return WebAssembly.compile(await response.arrayBuffer());
+  });
 }
 
 // A fresh instance of the game for this run, from the compiled module where

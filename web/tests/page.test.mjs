@@ -55,6 +55,26 @@ describe('the start', () => {
     }
   });
 
+  // Some hosts know no type for .wasm: streaming compilation refuses it.
+  test('a .wasm served under another type still plays, and a new game compiles nothing again', async () => {
+    const { page } = await site.open();
+    let fetched = 0;
+    await page.route('**/*.wasm', async (route) => {
+      fetched += 1;
+      const response = await route.fetch();
+      await route.fulfill({ response, headers: { ...response.headers(), 'content-type': 'application/octet-stream' } });
+    });
+    await page.goto(`${site.url}?seed=1`);
+    await waitForQuestion(page);
+    await playLines(page, ['n', 'q', 'n']);
+    const fetchedForOneGame = fetched;
+    await page.getByRole('button', { name: 'Start a new game' }).click();
+    await waitForQuestion(page);
+    await playLines(page, ['n', 'l']);
+    assert.ok((await lastScreen(page)).startsWith(FIRST_ROOM));
+    assert.equal(fetched, fetchedForOneGame);
+  });
+
   test("a phone's screen holds the game's widest lines without scrolling sideways", async () => {
     const { page } = await openGame(1, { viewport: PHONE });
     await playLines(page, ['n', 'q']);
