@@ -99,11 +99,12 @@ const state = {
 // together replay it exactly. lines[next] is the line the game reads next;
 // transcript, everything shown, typed lines included, for "Save transcript".
 // confirmed: false while the run plays before this tab's lock on it is
-// confirmed; its record is not touched until then.
+// confirmed (confirmation: the answer to come); its record is not touched
+// until then.
 function newRun(id = newRunId()) {
   return {
     id, seed: null, lines: [], next: 0, wake: null,
-    restoring: false, over: false, transcript: [], saved: false, confirmed: true,
+    restoring: false, over: false, transcript: [], saved: false, confirmed: true, confirmation: null,
   };
 }
 
@@ -452,9 +453,10 @@ function inProgress(run) {
 
 // ---- Runs
 
-// Starts the program with a fresh instance of the game. choose(game) picks
-// the run to play once the game is loaded: a new one, or a saved one with
-// the lines to replay. A run chosen before its lock was confirmed carries
+// Starts the program with a fresh instance of the game. choose(game, current)
+// picks the run to play once the game is loaded: a new one, or a saved one
+// with the lines to replay; current() tells it whether this start is still
+// the tab's, so that it claims nothing for a run already replaced. A run chosen before its lock was confirmed carries
 // the answer to come (confirmation) and the choice to make if it is no
 // (instead).
 async function playRun(choose) {
@@ -475,7 +477,7 @@ async function playRun(choose) {
   if (state.run !== run) return;
   state.game.version ??= game.UTF8ToString(game._grimdelveVersion());
 
-  const chosen = await choose(game);
+  const chosen = await choose(game, () => state.run === run);
   if (state.run !== run) return;
   run.id = chosen.id;
   run.seed = chosen.seed;
@@ -483,13 +485,14 @@ async function playRun(choose) {
   run.lines = chosen.lines.concat(run.lines);
   run.restoring = chosen.lines.length > 0;
   run.saved = chosen.lines.length > 0;
-  run.confirmed = chosen.confirmation === undefined;
+  run.confirmation = chosen.confirmation ?? null;
+  run.confirmed = run.confirmation === null;
   // Up brings back the lines of a restored run as well.
   for (const line of chosen.lines) if (line !== '') state.recall.lines.push(line);
   state.recall.index = state.recall.lines.length;
   showSeed(run.seed);
   saveRun(run);
-  chosen.confirmation?.then((mine) => {
+  run.confirmation?.then((mine) => {
     if (!mine) {
       if (state.run === run) playRun(chosen.instead);
       return;
@@ -551,15 +554,22 @@ function startGame(run) {
 
 // A game that stops working (a record it cannot replay, a fault of ours) is
 // never left as a blank, busy page: the player is told and a new game begins.
+// A run that plays before its lock is confirmed waits for the answer: only
+// then is its record this tab's to put aside (if not, playRun goes on with
+// the run it would have chosen instead).
 function gameFailed(run, error) {
   if (state.run !== run || run.over) return;
   console.warn('GRIMDELVE stopped:', error);
-  notice(run.restoring
-    ? 'Your saved game could not be brought back and has been put aside. A new game begins.'
-    : 'The game stopped working. A new game begins.');
   run.over = true;
-  forgetRun(run);
-  startNewGame();
+  const message = run.restoring
+    ? 'Your saved game could not be brought back and has been put aside. A new game begins.'
+    : 'The game stopped working. A new game begins.';
+  Promise.resolve(run.confirmation ?? true).then((mine) => {
+    if (!mine || state.run !== run) return;
+    notice(message);
+    forgetRun(run);
+    startNewGame();
+  });
 }
 
 function startNewGame({ seed = randomSeed() } = {}) {
@@ -858,10 +868,13 @@ function claimWhileLoading() {
 // newest free one.
 async function settleClaims(runs, own) {
   if (runs.length === 0) return { held: new Set(), claimed: null };
-  const likely = own ?? runs[0];
-  if (await claimRun(likely.id)) return { held: null, claimed: likely.id };
+  let asked = own ?? runs[0];
+  if (await claimRun(asked.id)) return { held: null, claimed: asked.id };
   const held = await heldLocks();
   for (const run of ownRunFirst(runs.filter((run) => !held.has(recordKey(run.id))))) {
+    // A tab that has asked for another lock meanwhile (a new game) plays that.
+    if (state.claiming !== asked.id) break;
+    asked = run;
     if (await claimRun(run.id)) return { held, claimed: run.id };
   }
   return { held, claimed: null };
@@ -872,7 +885,7 @@ async function settleClaims(runs, own) {
 // for another game asks first. A reload goes on with its own run without
 // waiting for the lock on it: only a duplicate of the tab can hold it, and
 // until the lock is confirmed, nothing is saved (see playRun).
-async function chooseFirstRun(game, first) {
+async function chooseFirstRun(game, first, current) {
   const wanted = seedFromAddress(game);
   takeOverLegacyRecord();
   const runs = savedRuns();
@@ -883,7 +896,8 @@ async function chooseFirstRun(game, first) {
       pruneAbandoned(runs.filter((run) => run.playable && run !== own), null);
       return true;
     });
-    return { ...own, confirmation, instead: (again) => chooseFirstRun(again, { own: null, settled: first.settled }) };
+    const instead = (again, stillCurrent) => chooseFirstRun(again, { own: null, settled: first.settled }, stillCurrent);
+    return { ...own, confirmation, instead };
   }
   // A lock taken since the answer is refused by claimRun.
   const { held, claimed } = await first.settled;
@@ -891,6 +905,7 @@ async function chooseFirstRun(game, first) {
   const free = ownRunFirst(runs.filter((run) => run.playable && !held?.has(recordKey(run.id))));
   let saved = free.find((run) => run.id === claimed) ?? null;
   for (const run of saved ? [] : free) {
+    if (!current()) return null;
     if (await claimRun(run.id)) {
       saved = run;
       break;
@@ -906,7 +921,7 @@ async function chooseFirstRun(game, first) {
     notice('A game saved by another version of GRIMDELVE is kept for that version; ' +
       'this one cannot go on with it, so a new game begins.');
   }
-  return claimNewRun(wanted ?? randomSeed());
+  return current() ? claimNewRun(wanted ?? randomSeed()) : null;
 }
 
 // Only a few games nobody plays are kept, the newest. Which runs other tabs
@@ -1617,4 +1632,4 @@ const firstClaims = claimWhileLoading();
 wirePage();
 loadPreferences();
 elements.field.focus();
-playRun((game) => chooseFirstRun(game, firstClaims));
+playRun((game, current) => chooseFirstRun(game, firstClaims, current));

@@ -253,6 +253,13 @@ describe('any length restores', () => {
     await waitForQuestion(page);
     assert.notEqual(await shownSeed(page), 3);
     assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
+    // The lock the tab holds is its new game's, not the broken one's.
+    await playLines(page, ['n']);
+    const { held, runs } = await page.evaluate(async () => ({
+      held: (await navigator.locks.query()).held.map((lock) => lock.name),
+      runs: Object.keys(localStorage).filter((key) => key.includes(':run:')),
+    }));
+    assert.deepEqual(held, runs);
   });
 });
 
