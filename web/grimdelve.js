@@ -298,7 +298,9 @@ function describeQuestion(text) {
 
 function scrollToEnd() {
   const screen = elements.screen;
-  screen.scrollTop = screen.scrollHeight;
+  // An empty screen has nowhere to scroll, and asking would lay the page out
+  // while it starts.
+  if (screen.firstChild !== null) screen.scrollTop = screen.scrollHeight;
   state.screen.atEnd = true;
 }
 
@@ -307,7 +309,7 @@ function scrollToEnd() {
 // player had scrolled back to read.
 function keepEndInView() {
   const screen = elements.screen;
-  let lastHeight = screen.clientHeight;
+  let lastHeight = null; // the observer's first call, with the page laid out
   screen.addEventListener('scroll', () => {
     if (screen.clientHeight !== lastHeight) return; // a resize, not the player
     state.screen.atEnd = screen.scrollHeight - screen.scrollTop - screen.clientHeight < 4;
@@ -1484,7 +1486,11 @@ function changeTextSize(step) {
 }
 
 function applyTextSize() {
-  document.documentElement.style.setProperty('--text-size', `${TEXT_SIZES[state.textSize]}rem`);
+  // The default is the stylesheet's own: a page that starts with it has
+  // nothing to restyle.
+  const style = document.documentElement.style;
+  if (TEXT_SIZES[state.textSize] === DEFAULT_TEXT_SIZE) style.removeProperty('--text-size');
+  else style.setProperty('--text-size', `${TEXT_SIZES[state.textSize]}rem`);
   // The lines move with the size; the newest stays in view.
   if (state.screen.atEnd) scrollToEnd();
   elements.smaller.disabled = state.textSize === 0;
