@@ -163,6 +163,12 @@ async function measureTimes(browser) {
 
   // The median, and the best load, which other work on the machine disturbs least.
   const ms = (value) => `${value.toFixed(1)} ms`;
+  // The machine's speed drifts from minute to minute; the game's load and the
+  // plain page's of one round share its state, so the median of each round's
+  // own ratio shows how much of the spread is drift.
+  const roundRatios = (game, plain) => median(game.map((time, round) => time / plain[round])).toFixed(2);
+  console.log(`median of the ${ROUNDS} rounds' own ratios: first visit ` +
+    `${roundRatios(times.game, times.sameFiles)}, second visit ${roundRatios(times.gameAgain, times.sameFilesAgain)}`);
   for (const [label, pick] of [['median', median], ['best', (values) => Math.min(...values)]]) {
     const [one, sameFiles, sameFilesAgain, game, gameAgain, restore] = [
       times.one, times.sameFiles, times.sameFilesAgain, times.game, times.gameAgain, times.restore,

@@ -361,8 +361,12 @@ function setWaiting(waiting) {
   elements.screen.setAttribute('aria-busy', String(!waiting));
   if (waiting && !performance.getEntriesByName('grimdelve-first-question').length) {
     performance.mark('grimdelve-first-question');
-    // The worker fetches the whole page again for its cache: not before the
-    // player has the first question.
+    // What makes the browser draw the page waits for the first question, so
+    // that one frame shows it all: the field's focus, and the watcher that
+    // keeps the newest line in view. The worker fetches the whole page again
+    // for its cache: not before the player has the first question either.
+    keepEndInView();
+    elements.field.focus();
     watchForUpdates();
   }
 }
@@ -1629,7 +1633,6 @@ function wirePage() {
   };
   window.addEventListener('unhandledrejection', (event) => onFault(event.reason));
   window.addEventListener('error', (event) => onFault(event.error));
-  keepEndInView();
 }
 
 // The game's module and the locks take the longest to come: asked for first.
@@ -1637,5 +1640,4 @@ state.game.compiled = compileGame();
 const firstClaims = claimWhileLoading();
 wirePage();
 loadPreferences();
-elements.field.focus();
 playRun((game, current) => chooseFirstRun(game, firstClaims, current));
