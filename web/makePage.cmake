@@ -1,12 +1,13 @@
 # cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single -DGAME_FINGERPRINT=...
 #       -DMAP_LAYOUT=mapLayout.json
-#       served: -DSTYLE_NAME= -DMODULE_NAME= -DGLUE_NAME= -DWASM_NAME=  (the site's names)
+#       served: -DSTYLE_NAME= -DMODULE_NAME= -DWASM_NAME=  (the site's names)
 #       single: -DSTYLE=grimdelve.css -DMODULE=grimdelve.js -DGLUE=game.js -DICON=grimdelve.svg
 #       -P makePage.cmake
 #
 # Writes one form of the page from its template. The served page links its
-# stylesheet, scripts, icons and manifest under the names the site gives
-# them; the single file, made to be downloaded and opened from the disk,
+# stylesheet, its script (the game's glue and the page's module, joined by
+# makeSite.cmake), the .wasm, icons and manifest under the names the site
+# gives them; the single file, made to be downloaded and opened from the disk,
 # holds its stylesheet, the game's glue (its .wasm inside), the page's module
 # and its icon inline, and has no link to itself. Each form gets the
 # strictest Content-Security-Policy it runs under: the served page only its
@@ -71,7 +72,6 @@ style-src 'self'; connect-src 'self'; ${FORBIDDEN}")
 <link rel=\"manifest\" href=\"grimdelve.webmanifest\">")
   set(STYLESHEET "<link rel=\"stylesheet\" href=\"${STYLE_NAME}\">")
   set(SCRIPTS "<link rel=\"preload\" href=\"${WASM_NAME}\" as=\"fetch\" type=\"application/wasm\" crossorigin>
-<script src=\"${GLUE_NAME}\" defer></script>
 <script type=\"module\" src=\"${MODULE_NAME}\"></script>")
   set(OFFLINE_COPY_LINK "    <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
 elseif(FORM STREQUAL "single")

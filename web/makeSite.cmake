@@ -27,9 +27,16 @@ function(placeHashed source variable)
 endfunction()
 
 placeHashed(${SOURCE_DIR}/grimdelve.css STYLE_NAME)
-placeHashed(${SOURCE_DIR}/grimdelve.js MODULE_NAME)
-placeHashed(${BUILT_DIR}/game.js GLUE_NAME)
 placeHashed(${BUILT_DIR}/game.wasm WASM_NAME)
+
+# The served page runs one script, the game's glue and then the page's
+# module: one request and one task fewer before the game can start. The
+# glue's factory goes on the global object, where the offline copy's glue,
+# a script of its own, leaves it too.
+file(READ ${BUILT_DIR}/game.js glue)
+file(READ ${SOURCE_DIR}/grimdelve.js module)
+file(WRITE ${BUILT_DIR}/page/grimdelve.js "${glue}\nglobalThis.createGrimdelve = createGrimdelve;\n${module}")
+placeHashed(${BUILT_DIR}/page/grimdelve.js MODULE_NAME)
 
 set(ICON_FILES grimdelve.svg grimdelve-192.png grimdelve-512.png grimdelve-maskable-512.png
   apple-touch-icon.png)
@@ -41,7 +48,7 @@ configure_file(${SOURCE_DIR}/grimdelve.webmanifest ${SITE_DIR}/grimdelve.webmani
 execute_process(COMMAND ${CMAKE_COMMAND}
     -DTEMPLATE=${SOURCE_DIR}/page.html.in -DMAP_LAYOUT=${SOURCE_DIR}/mapLayout.json -DOUTPUT=${SITE_DIR}/index.html -DFORM=served
     -DGAME_FINGERPRINT=${GAME_FINGERPRINT} -DSTYLE_NAME=${STYLE_NAME} -DMODULE_NAME=${MODULE_NAME}
-    -DGLUE_NAME=${GLUE_NAME} -DWASM_NAME=${WASM_NAME}
+    -DWASM_NAME=${WASM_NAME}
     -P ${SOURCE_DIR}/makePage.cmake
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND}
@@ -53,7 +60,7 @@ execute_process(COMMAND ${CMAKE_COMMAND}
 
 # The service worker keeps what a visit loads; the offline copy is a download
 # of its own and stays out.
-set(PRECACHED index.html ${STYLE_NAME} ${MODULE_NAME} ${GLUE_NAME} ${WASM_NAME}
+set(PRECACHED index.html ${STYLE_NAME} ${MODULE_NAME} ${WASM_NAME}
   grimdelve.webmanifest)
 foreach(icon ${ICON_FILES})
   list(APPEND PRECACHED icons/${icon})
