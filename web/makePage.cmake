@@ -71,8 +71,11 @@ style-src 'self'; connect-src 'self'; ${FORBIDDEN}")
 <link rel=\"apple-touch-icon\" href=\"icons/apple-touch-icon.png\">
 <link rel=\"manifest\" href=\"grimdelve.webmanifest\">")
   set(STYLESHEET "<link rel=\"stylesheet\" href=\"${STYLE_NAME}\">")
-  set(SCRIPTS "<link rel=\"preload\" href=\"${WASM_NAME}\" as=\"fetch\" type=\"application/wasm\" crossorigin>
-<script type=\"module\" src=\"${MODULE_NAME}\"></script>")
+  set(SCRIPTS "<link rel=\"preload\" href=\"${WASM_NAME}\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
+  # The script comes last in the body and runs as soon as it is there: every
+  # element is in place by then, and it need not wait for the end of the
+  # document's parsing, which would come between it and the game's start.
+  set(SCRIPTS_LAST "\n<script type=\"module\" src=\"${MODULE_NAME}\" async></script>")
   set(OFFLINE_COPY_LINK "    <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
 elseif(FORM STREQUAL "single")
   file(READ ${STYLE} style)
@@ -102,6 +105,7 @@ elseif(FORM STREQUAL "single")
   set(ICONS "<link rel=\"icon\" href=\"data:image/svg+xml,${iconData}\" type=\"image/svg+xml\">")
   set(STYLESHEET "<style>${styleText}</style>")
   set(SCRIPTS "<script>${glueText}</script>\n<script type=\"module\">${moduleText}</script>")
+  set(SCRIPTS_LAST "")
   set(OFFLINE_COPY_LINK "")
 else()
   message(FATAL_ERROR "FORM must be served or single, not '${FORM}'")
