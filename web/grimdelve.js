@@ -786,18 +786,21 @@ function savedRuns() {
 
 // The one saved game of the pages before these records is taken over as a
 // run of its own, if this game can play it; otherwise it stays for its own.
+// True when it has become a run.
 function takeOverLegacyRecord() {
   const text = storageGet(LEGACY_RECORD_KEY);
-  if (text === null) return;
+  if (text === null) return false;
   const record = parseRecord(text);
   if (record === null) {
     storageRemove(LEGACY_RECORD_KEY);
     notice('A saved game was damaged and has been thrown away.');
-    return;
+    return false;
   }
-  if (record.version !== state.game.version) return;
+  if (record.version !== state.game.version) return false;
   const taken = { ...record, format: RECORD_FORMAT, fingerprint: state.game.fingerprint, updated: Date.now() };
-  if (storageSet(recordKey(newRunId()), JSON.stringify(taken))) storageRemove(LEGACY_RECORD_KEY);
+  if (!storageSet(recordKey(newRunId()), JSON.stringify(taken))) return false;
+  storageRemove(LEGACY_RECORD_KEY);
+  return true;
 }
 
 // The names of the locks that open tabs hold.
@@ -862,13 +865,15 @@ function ownRunFirst(runs) {
 // The locks of the first run are asked for while the game loads, and the
 // browser's answers take about as long. Runs are judged by their game's
 // fingerprint here; the version, which only the loaded game tells, is
-// checked after. own: the run this tab played before a reload, if any;
-// settled: which run this tab has claimed, and the runs other tabs hold.
+// checked after. saved: every saved run as read now, so that a long one is
+// read once; own: the run this tab played before a reload, if any; settled:
+// which run this tab has claimed, and the runs other tabs hold.
 function claimWhileLoading() {
-  const runs = savedRuns().filter((run) =>
+  const saved = savedRuns();
+  const runs = saved.filter((run) =>
     run.format === RECORD_FORMAT && run.fingerprint === state.game.fingerprint);
   const own = runs.find((run) => run.id === ownRunId()) ?? null;
-  return { own, settled: settleClaims(runs, own) };
+  return { saved, own, settled: settleClaims(runs, own) };
 }
 
 // The run a reload played, or else the newest, is nearly always free:
@@ -896,8 +901,10 @@ async function settleClaims(runs, own) {
 // until the lock is confirmed, nothing is saved (see playRun).
 async function chooseFirstRun(game, first, current) {
   const wanted = seedFromAddress(game);
-  takeOverLegacyRecord();
-  const runs = savedRuns();
+  // Read again only when there is a new run; the version is known by now.
+  const runs = takeOverLegacyRecord() || !first.saved
+    ? savedRuns()
+    : first.saved.map((run) => ({ ...run, playable: playableHere(run) }));
   const own = runs.find((run) => run.id === first.own?.id && run.playable);
   if (own && (wanted === null || wanted === own.seed)) {
     const confirmation = first.settled.then(({ claimed }) => {
