@@ -72,10 +72,12 @@ style-src 'self'; connect-src 'self'; ${FORBIDDEN}")
 <link rel=\"manifest\" href=\"grimdelve.webmanifest\">")
   set(STYLESHEET "<link rel=\"stylesheet\" href=\"${STYLE_NAME}\">")
   set(SCRIPTS "<link rel=\"preload\" href=\"${WASM_NAME}\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
-  # The script comes last in the body and runs as soon as it is there: every
-  # element is in place by then, and it need not wait for the end of the
-  # document's parsing, which would come between it and the game's start.
-  set(SCRIPTS_LAST "\n<script type=\"module\" src=\"${MODULE_NAME}\" async></script>")
+  # The script comes last in the body and the parser waits for it: every
+  # element is in place when it runs, and it runs before the end of the
+  # document's parsing and the page's first frame, whose style and layout
+  # would otherwise come between it and the game's start. The .wasm then
+  # compiles while they are done.
+  set(SCRIPTS_LAST "\n<script src=\"${MODULE_NAME}\"></script>")
   set(OFFLINE_COPY_LINK "    <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
 elseif(FORM STREQUAL "single")
   file(READ ${STYLE} style)
