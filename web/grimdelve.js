@@ -1,9 +1,9 @@
 // The page's side of GRIMDELVE: the screen, the field, the saved games.
 // The game itself is game.js and game.wasm, the same C++ as the terminal's;
 // it calls the hooks of consoleFor() to write, clear and read a typed line.
-// The served page runs game.js (the glue) and this file as one script, the
-// offline copy as two; either way the glue's createGrimdelve is found on the
-// global object.
+// Both forms of the page run game.js (the glue) and this file as one script,
+// this file's code inside a strict function of its own; the glue's
+// createGrimdelve is found on the global object.
 
 // Bumped whenever a saved game could not be replayed as it is read now.
 const RECORD_FORMAT = 2;

@@ -1,18 +1,18 @@
 # cmake -DTEMPLATE=page.html.in -DOUTPUT=... -DFORM=served|single -DGAME_FINGERPRINT=...
 #       -DMAP_LAYOUT=mapLayout.json
 #       served: -DSTYLE_NAME= -DMODULE_NAME= -DWASM_NAME=  (the site's names)
-#       single: -DSTYLE=grimdelve.css -DMODULE=grimdelve.js -DGLUE=game.js -DICON=grimdelve.svg
+#       single: -DSTYLE=grimdelve.css -DSCRIPT=<its joined script> -DICON=grimdelve.svg
 #       -P makePage.cmake
 #
 # Writes one form of the page from its template. The served page links its
 # stylesheet, its script (the game's glue and the page's module, joined by
 # makeSite.cmake), the .wasm, icons and manifest under the names the site
 # gives them; the single file, made to be downloaded and opened from the disk,
-# holds its stylesheet, the game's glue (its .wasm inside), the page's module
-# and its icon inline, and has no link to itself. Each form gets the
-# strictest Content-Security-Policy it runs under: the served page only its
-# own files, the single file only its own inline pieces, named by their
-# hashes.
+# holds its stylesheet, its script (the game's glue with its .wasm inside,
+# and the page's module) and its icon inline, and has no link to itself.
+# Each form gets the strictest Content-Security-Policy it runs under: the
+# served page only its own files, the single file only its own inline pieces,
+# named by their hashes.
 
 file(READ ${TEMPLATE} page)
 
@@ -81,10 +81,9 @@ style-src 'self'; connect-src 'self'; ${FORBIDDEN}")
   set(OFFLINE_COPY_LINK "    <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
 elseif(FORM STREQUAL "single")
   file(READ ${STYLE} style)
-  file(READ ${MODULE} module)
-  file(READ ${GLUE} glue)
+  file(READ ${SCRIPT} script)
   # Inside <style> and <script> only their own end tag ends them.
-  foreach(part style module glue)
+  foreach(part style script)
     string(TOLOWER "${${part}}" lower)
     string(FIND "${lower}" "</style" styleEnd)
     string(FIND "${lower}" "</script" scriptEnd)
@@ -93,21 +92,20 @@ elseif(FORM STREQUAL "single")
     endif()
   endforeach()
   set(styleText "\n${style}")
-  set(glueText "\n${glue}")
-  set(moduleText "\n${module}")
+  set(scriptText "\n${script}")
   cspHash("${styleText}" styleHash)
-  cspHash("${glueText}" glueHash)
-  cspHash("${moduleText}" moduleHash)
+  cspHash("${scriptText}" scriptHash)
   # The game's glue fetches the .wasm it carries from its data: address.
-  set(CONTENT_SECURITY_POLICY "default-src 'none'; script-src ${glueHash} ${moduleHash} \
-'wasm-unsafe-eval'; style-src ${styleHash}; img-src data:; connect-src data:; ${FORBIDDEN}")
+  set(CONTENT_SECURITY_POLICY "default-src 'none'; script-src ${scriptHash} 'wasm-unsafe-eval'; \
+style-src ${styleHash}; img-src data:; connect-src data:; ${FORBIDDEN}")
   file(READ ${ICON} icon HEX)
   # The icon as a data address, percent-encoded byte by byte.
   string(REGEX REPLACE "(..)" "%\\1" iconData "${icon}")
   set(ICONS "<link rel=\"icon\" href=\"data:image/svg+xml,${iconData}\" type=\"image/svg+xml\">")
   set(STYLESHEET "<style>${styleText}</style>")
-  set(SCRIPTS "<script>${glueText}</script>\n<script type=\"module\">${moduleText}</script>")
-  set(SCRIPTS_LAST "")
+  set(SCRIPTS "")
+  # Last in the body, as in the served page.
+  set(SCRIPTS_LAST "\n<script>${scriptText}</script>")
   set(OFFLINE_COPY_LINK "")
 else()
   message(FATAL_ERROR "FORM must be served or single, not '${FORM}'")

@@ -29,20 +29,22 @@ endfunction()
 placeHashed(${SOURCE_DIR}/grimdelve.css STYLE_NAME)
 placeHashed(${BUILT_DIR}/game.wasm WASM_NAME)
 
-# The served page runs one script, the game's glue and then the page's
+# Each form of the page runs one script, the game's glue and then the page's
 # module: one request and one task fewer before the game can start. It is a
 # classic script, so that it can run before the end of the document's
 # parsing (see makePage.cmake); the module's code runs inside a function of
 # its own, strict as a module is, and finds the glue's factory on the global
-# object, as it does in the offline copy. The first line asks V8 to compile
-# every function while the script streams in, on another thread, rather than
-# one by one on the main thread as the game starts; nearly all of them run
-# at the start anyway, and the code cache a second visit uses then has them
-# all.
-file(READ ${BUILT_DIR}/game.js glue)
-file(READ ${SOURCE_DIR}/grimdelve.js module)
-file(WRITE ${BUILT_DIR}/page/grimdelve.js
-  "//# allFunctionsCalledOnLoad\n${glue}\n(() => {\n'use strict';\n${module}\n})();\n")
+# object. The first line asks V8 to compile every function while the script
+# streams in, on another thread, rather than one by one on the main thread as
+# the game starts; nearly all of them run at the start anyway, and the code
+# cache a second visit uses then has them all.
+function(joinScript glueFile output)
+  file(READ ${glueFile} glue)
+  file(READ ${SOURCE_DIR}/grimdelve.js module)
+  file(WRITE ${output} "//# allFunctionsCalledOnLoad\n${glue}\n(() => {\n'use strict';\n${module}\n})();\n")
+endfunction()
+joinScript(${BUILT_DIR}/game.js ${BUILT_DIR}/page/grimdelve.js)
+joinScript(${SINGLE_GLUE} ${BUILT_DIR}/single-page/grimdelve.js)
 placeHashed(${BUILT_DIR}/page/grimdelve.js MODULE_NAME)
 
 set(ICON_FILES grimdelve.svg grimdelve-192.png grimdelve-512.png grimdelve-maskable-512.png
@@ -61,7 +63,7 @@ execute_process(COMMAND ${CMAKE_COMMAND}
 execute_process(COMMAND ${CMAKE_COMMAND}
     -DTEMPLATE=${SOURCE_DIR}/page.html.in -DMAP_LAYOUT=${SOURCE_DIR}/mapLayout.json -DOUTPUT=${SITE_DIR}/grimdelve.html -DFORM=single
     -DGAME_FINGERPRINT=${GAME_FINGERPRINT} -DSTYLE=${SOURCE_DIR}/grimdelve.css
-    -DMODULE=${SOURCE_DIR}/grimdelve.js -DGLUE=${SINGLE_GLUE} -DICON=${ICONS_DIR}/grimdelve.svg
+    -DSCRIPT=${BUILT_DIR}/single-page/grimdelve.js -DICON=${ICONS_DIR}/grimdelve.svg
     -P ${SOURCE_DIR}/makePage.cmake
   COMMAND_ERROR_IS_FATAL ANY)
 

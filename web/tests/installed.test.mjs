@@ -4,6 +4,7 @@
 // Policy that both forms of the page run under.
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -218,7 +219,11 @@ describe('locked down', () => {
       assert.doesNotMatch(text, /'unsafe-inline'|'unsafe-eval'|\*/);
     }
     assert.match(policy(served), /script-src 'self' 'wasm-unsafe-eval'/);
-    assert.match(policy(single), /script-src 'sha256-[^']+' 'sha256-[^']+' 'wasm-unsafe-eval'/);
+    // The offline copy's one inline script is allowed by its own hash alone.
+    const inlineScript = /<script>([\s\S]*?)<\/script>/.exec(single)[1];
+    const scriptHash = createHash('sha256').update(inlineScript).digest('base64');
+    const expected = `script-src 'sha256-${scriptHash}' 'wasm-unsafe-eval';`;
+    assert.ok(policy(single).includes(expected), `${expected} in ${policy(single)}`);
     assert.doesNotMatch(served, /<script>|<style>| style="/, 'no inline script or style in the served page');
 
     const server = await serveSite();
