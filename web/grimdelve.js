@@ -532,17 +532,32 @@ function locateFile(name) {
 // The served page's .wasm is fetched and compiled the moment the page's
 // script runs, so that it compiles while the page sets itself up and asks
 // for its locks, and only once: every new game starts from the same module.
-// A host that serves it under another type than application/wasm gets it
-// compiled from its bytes instead, as streaming refuses that.
+// The page's preload has nearly always brought it by then, so it is read
+// whole and compiled and instantiated at once, on this thread: a module this
+// small is quick to compile (Chromium checks it and compiles each function
+// when it is first called), while streaming it would cost the browser
+// several tasks more, between which a frame or other work slips in before
+// the game can start. The type it is served under does not matter.
 function compileGame() {
   const preload = wasmPreload();
-  if (!preload || typeof WebAssembly.compileStreaming !== 'function') return null;
-  const fetchGame = () => fetch(preload.href, { credentials: 'same-origin' });
-  return WebAssembly.compileStreaming(fetchGame()).catch(async () => {
-    const response = await fetchGame();
+  if (!preload) return null;
+  return fetch(preload.href, { credentials: 'same-origin' }).then(async (response) => {
     if (!response.ok) throw new Error(`the game's .wasm: HTTP ${response.status}`);
-    return WebAssembly.compile(await response.arrayBuffer());
+    const bytes = await response.arrayBuffer();
+    return atOnceOr(() => new WebAssembly.Module(bytes), () => WebAssembly.compile(bytes));
   });
+}
+
+// Browsers of a few years ago refuse to compile or instantiate all but the
+// smallest modules on the page's own thread (a RangeError): they get the
+// asynchronous way.
+function atOnceOr(atOnce, later) {
+  try {
+    return atOnce();
+  } catch (error) {
+    if (error instanceof RangeError) return later();
+    throw error;
+  }
 }
 
 // A fresh instance of the game for this run, from the compiled module where
@@ -553,8 +568,13 @@ function startGame(run) {
   if (compiled === null) return globalThis.createGrimdelve(options);
   return new Promise((resolve, reject) => {
     options.instantiateWasm = (imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-        .catch(reject);
+      compiled.then(async (module) => {
+        const instance = await atOnceOr(
+          () => new WebAssembly.Instance(module, imports),
+          () => WebAssembly.instantiate(module, imports),
+        );
+        receive(instance, module);
+      }).catch(reject);
       return {};
     };
     globalThis.createGrimdelve(options).then(resolve, reject);

@@ -55,7 +55,7 @@ describe('the start', () => {
     }
   });
 
-  // Some hosts know no type for .wasm: streaming compilation refuses it.
+  // Some hosts know no type for .wasm, and streaming compilation would refuse it.
   test('a .wasm served under another type still plays, and a new game compiles nothing again', async () => {
     const { page } = await site.open();
     let fetched = 0;
@@ -73,6 +73,21 @@ describe('the start', () => {
     await playLines(page, ['n', 'l']);
     assert.ok((await lastScreen(page)).startsWith(FIRST_ROOM));
     assert.equal(fetched, fetchedForOneGame);
+  });
+
+  // Older browsers throw a RangeError for all but tiny modules compiled or
+  // instantiated on the page's own thread.
+  test('a browser that compiles only asynchronously still plays', async () => {
+    const { page } = await site.open();
+    await page.addInitScript(() => {
+      const refused = { construct() { throw new RangeError('Buffer size is larger than 4KB'); } };
+      WebAssembly.Module = new Proxy(WebAssembly.Module, refused);
+      WebAssembly.Instance = new Proxy(WebAssembly.Instance, refused);
+    });
+    await page.goto(`${site.url}?seed=1`);
+    await waitForQuestion(page);
+    await playLines(page, ['n', 'l']);
+    assert.ok((await lastScreen(page)).startsWith(FIRST_ROOM));
   });
 
   test("a phone's screen holds the game's widest lines without scrolling sideways", async () => {
