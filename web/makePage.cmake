@@ -74,9 +74,9 @@ style-src 'self'; connect-src 'self'; ${FORBIDDEN}")
   set(SCRIPTS "<link rel=\"preload\" href=\"${WASM_NAME}\" as=\"fetch\" type=\"application/wasm\" crossorigin>")
   # The script comes last in the body and the parser waits for it: every
   # element is in place when it runs, and it runs before the end of the
-  # document's parsing and the page's first frame, whose style and layout
-  # would otherwise come between it and the game's start. The .wasm then
-  # compiles while they are done.
+  # document's parsing, which brings a full update of the page's style (on
+  # a first visit, with its fonts, tens of milliseconds) that would
+  # otherwise come between it and the game's start.
   set(SCRIPTS_LAST "\n<script src=\"${MODULE_NAME}\"></script>")
   set(OFFLINE_COPY_LINK "    <a id=\"download\" href=\"grimdelve.html\" download>Download to play offline</a>")
 elseif(FORM STREQUAL "single")

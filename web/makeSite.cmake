@@ -35,9 +35,9 @@ placeHashed(${BUILT_DIR}/game.wasm WASM_NAME)
 # parsing (see makePage.cmake); the module's code runs inside a function of
 # its own, strict as a module is, and finds the glue's factory on the global
 # object. The first line asks V8 to compile every function while the script
-# streams in, on another thread, rather than one by one on the main thread as
-# the game starts; nearly all of them run at the start anyway, and the code
-# cache a second visit uses then has them all.
+# streams in, on another thread, rather than each on the main thread when it
+# is first called, many of them while the game starts; the code cache that a
+# second visit uses then holds them all.
 function(joinScript glueFile output)
   file(READ ${glueFile} glue)
   file(READ ${SOURCE_DIR}/grimdelve.js module)
