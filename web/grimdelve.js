@@ -465,9 +465,9 @@ function inProgress(run) {
 // Starts the program with a fresh instance of the game. choose(game, current)
 // picks the run to play once the game is loaded: a new one, or a saved one
 // with the lines to replay; current() tells it whether this start is still
-// the tab's, so that it claims nothing for a run already replaced. A run chosen before its lock was confirmed carries
-// the answer to come (confirmation) and the choice to make if it is no
-// (instead).
+// the tab's, so that it claims nothing for a run already replaced. A run
+// chosen before its lock was confirmed carries the answer to come
+// (confirmation) and the choice to make if it is no (instead).
 async function playRun(choose) {
   const run = newRun();
   state.run = run;
