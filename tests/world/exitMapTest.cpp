@@ -100,3 +100,16 @@ TEST(ExitMap, GuardsTheLakeShoreAndTheSauna) {
 }
 
 }  // namespace
+
+// The page's map tells the way of a flight from the dragon by the two rooms
+// alone, which holds only while no room has two ways into one other room.
+TEST(ExitMap, NoRoomHasTwoWaysIntoTheSameOtherRoom) {
+  for (RoomId room = 1; room <= ROOM_COUNT; ++room) {
+    std::set<int> reached;
+    for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
+      const int to = std::abs(INITIAL_EXITS.at(room, d));
+      if (to == NO_EXIT || to == room) continue;
+      EXPECT_TRUE(reached.insert(to).second) << "room " << room << " has two ways into " << to;
+    }
+  }
+}
