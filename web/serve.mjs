@@ -21,8 +21,10 @@ export const SITE_DIR = path.resolve(import.meta.dirname, '../build/web/site');
 const DEFAULT_PORT = 8080;
 const ALLOW = 'GET, HEAD';
 
-// Text compresses well, and so does WebAssembly; PNG is compressed already.
-const TYPES = {
+// The type and compression of each kind of file, and the cache rules below:
+// the server's one table of them, which its test reads too. Text compresses
+// well, and so does WebAssembly; PNG is compressed already.
+export const TYPES = {
   '.html': { type: 'text/html; charset=utf-8', compress: true },
   '.css': { type: 'text/css; charset=utf-8', compress: true },
   '.js': { type: 'text/javascript; charset=utf-8', compress: true },
@@ -35,12 +37,12 @@ const TYPES = {
   '.png': { type: 'image/png', compress: false },
   '.ico': { type: 'image/x-icon', compress: false },
 };
-const UNKNOWN_TYPE = { type: 'application/octet-stream', compress: false };
+export const UNKNOWN_TYPE = { type: 'application/octet-stream', compress: false };
 
 // name.<content hash>.ext: the bytes under such a name never change.
 const HASHED_NAME = /^.+\.[0-9a-f]{8,}\.[^.]+$/i;
-const FOR_A_YEAR = 'public, max-age=31536000, immutable';
-const REVALIDATE = 'no-cache';
+export const FOR_A_YEAR = 'public, max-age=31536000, immutable';
+export const REVALIDATE = 'no-cache';
 
 // Brotli is tried first: it packs text a little tighter than gzip.
 const ENCODERS = {

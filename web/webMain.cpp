@@ -8,6 +8,7 @@
 #include "game/version.hpp"
 #include "mapWatch.hpp"
 #include "webConsole.hpp"
+#include "world/roomPresentation.hpp"
 
 // Tells the page that the program has said its farewell.
 EM_JS(void, programEnded, (), { Module.page.programEnded(); });
@@ -51,10 +52,23 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
   programEnded();
 }
 
-// The game's version, which a saved run must match to be replayed.
-EMSCRIPTEN_KEEPALIVE const char* grimdelveVersion() {
-  static const std::string version(VERSION_NUMBER);
-  return version.c_str();
+// What the page takes from the game rather than saying it again, as one
+// JSON object: the version a saved run must match to be replayed, the rule of
+// a typed line (what an Esc clears, how much is kept) and the words of the
+// ways, in direction order.
+EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
+  static const std::string facts = [] {
+    std::string text = "{\"version\":\"" + std::string(VERSION_NUMBER) + "\"";
+    text += ",\"escape\":" + std::to_string(ESCAPE);
+    text += ",\"maxTypedLine\":" + std::to_string(MAX_TYPED_LINE);
+    text += ",\"directions\":[";
+    for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
+      if (d > 1) text += ',';
+      text += '"' + std::string(directionWord(d)) + '"';
+    }
+    return text + "]}";
+  }();
+  return facts.c_str();
 }
 
 // The seed that a text of the page's address names, by the rule of the

@@ -121,6 +121,40 @@ describe('offline after one visit', () => {
   });
 });
 
+describe('two copies on one host', () => {
+  // Caches belong to the origin: each copy's worker must keep to its own.
+  test('two copies under two paths, both visited, both reload and play with the network off', async () => {
+    const folder = temporaryFolder();
+    try {
+      for (const copy of ['one', 'two']) cpSync(SITE_DIR, path.join(folder.dir, copy), { recursive: true });
+      const server = await serveSite(folder.dir);
+      try {
+        const window = await tabs.openWindow({ allowed: sameOrigin(server.url) });
+        const pages = [];
+        for (const [copy, seed] of [['one', 1], ['two', 2]]) {
+          const page = await window.newPage();
+          await page.goto(`${server.url}${copy}/?seed=${seed}`);
+          await waitForQuestion(page);
+          await untilControlled(page);
+          await playLines(page, ['n']);
+          pages.push([page, seed]);
+        }
+        await window.context.setOffline(true);
+        for (const [page, seed] of pages) {
+          await page.reload();
+          await waitForQuestion(page);
+          await playLines(page, ['i']);
+          await expectSameAsTerminal(page, seed, ['n', 'i']);
+        }
+      } finally {
+        await server.close();
+      }
+    } finally {
+      folder.remove();
+    }
+  });
+});
+
 describe('updates never cost a game', () => {
   // A copy of the site to rebuild in place: a new build is a new sw.js.
   async function servedCopy() {
@@ -132,7 +166,7 @@ describe('updates never cost a game', () => {
       // Another build of the page; another game too when fingerprint is given.
       rebuild({ fingerprint } = {}) {
         const worker = path.join(folder.dir, 'sw.js');
-        let text = readFileSync(worker, 'utf8').replace(/const CACHE = '([^']*)'/, "const CACHE = '$1-next'");
+        let text = readFileSync(worker, 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'");
         if (fingerprint) text = text.replace(/const GAME_FINGERPRINT = '[^']*'/, `const GAME_FINGERPRINT = '${fingerprint}'`);
         writeFileSync(worker, text);
       },

@@ -146,4 +146,20 @@ describe('the served page', () => {
       await server.close();
     }
   });
+
+  test('opened from the server too, the offline copy plays and registers no worker', async () => {
+    const server = await serveSite();
+    try {
+      // The fixture fails the test on a console error, which a refused
+      // worker's policy violation is.
+      const { page } = await tabs.openPage({ allowed: sameOrigin(server.url) });
+      await page.goto(`${server.url}grimdelve.html?seed=1`);
+      await waitForQuestion(page);
+      await playLines(page, ['n']);
+      await expectSameAsTerminal(page, 1, ['n']);
+      assert.deepEqual(await page.evaluate(async () => (await navigator.serviceWorker.getRegistrations()).length), 0);
+    } finally {
+      await server.close();
+    }
+  });
 });

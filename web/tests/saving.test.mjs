@@ -121,7 +121,7 @@ describe('each tab its own game', () => {
     }
   });
 
-  test('the page opened again later goes on with the newest game, and only a few are kept', async () => {
+  test('the page opened again later goes on with the newest game, and exactly three others are kept', async () => {
     const window = await openBrowserWindow();
     for (let game = 0; game < 5; game += 1) {
       const page = await window.newPage();
@@ -134,8 +134,9 @@ describe('each tab its own game', () => {
     }
     const later = await openTab(window);
     await expectGame(later, 14, ['n', 'i']);
+    // The game on the tab, and the three newest that no tab plays.
     const kept = Object.values(await savedRuns(later)).map((run) => run.seed).sort();
-    assert.ok(kept.length <= 4 && kept.includes(14), `kept ${kept}`);
+    assert.deepEqual(kept, [11, 12, 13, 14]);
   });
 });
 

@@ -12,11 +12,11 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, describe, test } from 'node:test';
 
-import { serveSite } from '../serve.mjs';
+import { FOR_A_YEAR, REVALIDATE, serveSite, TYPES, UNKNOWN_TYPE } from '../serve.mjs';
 
 const SERVE = path.resolve(import.meta.dirname, '../serve.mjs');
 const BROWSER_ENCODINGS = 'gzip, deflate, br, zstd';
-const YEAR = 'public, max-age=31536000, immutable';
+const YEAR = FOR_A_YEAR;
 
 // Text long enough that compression shows, different for every file.
 function text(name) {
@@ -137,30 +137,30 @@ describe('every file is served with its type, length, compression and cache head
   const NONE = undefined;
   const CASES = [
     // address, file, type, coding for a browser's Accept-Encoding, Cache-Control
-    ['/', 'index.html', 'text/html; charset=utf-8', BR, 'no-cache'],
-    ['/index.html', 'index.html', 'text/html; charset=utf-8', BR, 'no-cache'],
-    ['/sub/', 'sub/index.html', 'text/html; charset=utf-8', BR, 'no-cache'],
-    ['/grimdelve.css', 'grimdelve.css', 'text/css; charset=utf-8', BR, 'no-cache'],
-    ['/grimdelve.js', 'grimdelve.js', 'text/javascript; charset=utf-8', BR, 'no-cache'],
-    ['/module.mjs', 'module.mjs', 'text/javascript; charset=utf-8', BR, 'no-cache'],
-    ['/sw.js', 'sw.js', 'text/javascript; charset=utf-8', BR, 'no-cache'],
-    ['/data.json', 'data.json', 'application/json', BR, 'no-cache'],
-    ['/grimdelve.webmanifest', 'grimdelve.webmanifest', 'application/manifest+json', BR, 'no-cache'],
-    ['/icon.svg', 'icon.svg', 'image/svg+xml', BR, 'no-cache'],
-    ['/notes.txt', 'notes.txt', 'text/plain; charset=utf-8', BR, 'no-cache'],
-    ['/icon-192.png', 'icon-192.png', 'image/png', NONE, 'no-cache'],
-    ['/favicon.ico', 'favicon.ico', 'image/x-icon', NONE, 'no-cache'],
-    ['/data.bin', 'data.bin', 'application/octet-stream', NONE, 'no-cache'],
-    ['/game.3f9a1c2e.wasm', 'game.3f9a1c2e.wasm', 'application/wasm', BR, YEAR],
+    ['/', 'index.html', TYPES['.html'].type, BR, REVALIDATE],
+    ['/index.html', 'index.html', TYPES['.html'].type, BR, REVALIDATE],
+    ['/sub/', 'sub/index.html', TYPES['.html'].type, BR, REVALIDATE],
+    ['/grimdelve.css', 'grimdelve.css', TYPES['.css'].type, BR, REVALIDATE],
+    ['/grimdelve.js', 'grimdelve.js', TYPES['.js'].type, BR, REVALIDATE],
+    ['/module.mjs', 'module.mjs', TYPES['.js'].type, BR, REVALIDATE],
+    ['/sw.js', 'sw.js', TYPES['.js'].type, BR, REVALIDATE],
+    ['/data.json', 'data.json', TYPES['.json'].type, BR, REVALIDATE],
+    ['/grimdelve.webmanifest', 'grimdelve.webmanifest', TYPES['.webmanifest'].type, BR, REVALIDATE],
+    ['/icon.svg', 'icon.svg', TYPES['.svg'].type, BR, REVALIDATE],
+    ['/notes.txt', 'notes.txt', TYPES['.txt'].type, BR, REVALIDATE],
+    ['/icon-192.png', 'icon-192.png', TYPES['.png'].type, NONE, REVALIDATE],
+    ['/favicon.ico', 'favicon.ico', TYPES['.ico'].type, NONE, REVALIDATE],
+    ['/data.bin', 'data.bin', UNKNOWN_TYPE.type, NONE, REVALIDATE],
+    ['/game.3f9a1c2e.wasm', 'game.3f9a1c2e.wasm', TYPES['.wasm'].type, BR, YEAR],
     // upper-case hex and a longer hash are a content hash too; seven digits are not
-    ['/style.0123ABCDEF.css', 'style.0123ABCDEF.css', 'text/css; charset=utf-8', BR, YEAR],
-    ['/style.abc1234.css', 'style.abc1234.css', 'text/css; charset=utf-8', BR, 'no-cache'],
+    ['/style.0123ABCDEF.css', 'style.0123ABCDEF.css', TYPES['.css'].type, BR, YEAR],
+    ['/style.abc1234.css', 'style.abc1234.css', TYPES['.css'].type, BR, REVALIDATE],
     // a link inside the site is served, but its own name makes no promise
-    ['/latest.wasm', 'game.3f9a1c2e.wasm', 'application/wasm', BR, 'no-cache'],
+    ['/latest.wasm', 'game.3f9a1c2e.wasm', TYPES['.wasm'].type, BR, REVALIDATE],
     // the query is not part of the file's name
-    ['/notes.txt?seed=42', 'notes.txt', 'text/plain; charset=utf-8', BR, 'no-cache'],
+    ['/notes.txt?seed=42', 'notes.txt', TYPES['.txt'].type, BR, REVALIDATE],
     // and an encoded letter is the letter
-    ['/no%74es.txt', 'notes.txt', 'text/plain; charset=utf-8', BR, 'no-cache'],
+    ['/no%74es.txt', 'notes.txt', TYPES['.txt'].type, BR, REVALIDATE],
   ];
 
   for (const [address, file, type, coding, cacheControl] of CASES) {

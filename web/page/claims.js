@@ -1,0 +1,161 @@
+// Which saved run a tab plays. A tab holds a Web Lock named by the run it
+// plays, for as long as it plays it; the runs whose locks nobody holds are
+// the ones a new tab may go on with, so two tabs never share a game. A tab
+// remembers its run in its session storage, so that a reload goes on with it.
+
+// locks: navigator.locks, or null where the browser has none; session: a
+// store (storage.js) of the tab's session storage; records: records.js's;
+// newId() makes a run's id.
+export function createClaims({ locks, session, records, newId }) {
+  let releaseLock = null; // lets go of the lock of the run this tab plays
+  let claiming = null; // the run whose lock this tab asked for last
+
+  // The names of the locks that open tabs hold.
+  async function heldLocks() {
+    if (!locks) return new Set();
+    const { held } = await locks.query();
+    return new Set(held.map((lock) => lock.name));
+  }
+
+  // Makes the run with this id the one this tab plays: lets go of the lock of
+  // the run before and takes this one's, unless another tab holds it (false).
+  // A lock that comes after the tab has asked for another is let go at once.
+  async function claim(id) {
+    if (releaseLock) {
+      releaseLock();
+      releaseLock = null;
+    }
+    claiming = id;
+    if (locks) {
+      const taken = await new Promise((resolve) => {
+        locks.request(records.recordKey(id), { ifAvailable: true }, (lock) => {
+          const wanted = lock !== null && claiming === id;
+          resolve(wanted);
+          if (!wanted) return undefined;
+          return new Promise((release) => {
+            releaseLock = release;
+          });
+        });
+      });
+      if (!taken) return false;
+    }
+    // Without it a reload of this tab goes on with the newest free run instead.
+    session.set(records.key('tab'), id);
+    return true;
+  }
+
+  // A new run's lock is free by its very newness, so nothing waits for it.
+  function claimNew(seed) {
+    const id = newId();
+    claim(id);
+    return { id, seed, lines: [] };
+  }
+
+  // The run this tab played before a reload, if the browser kept it.
+  function ownRunId() {
+    return session.get(records.key('tab'));
+  }
+
+  // This tab's own run first, then the newest game someone typed in, then
+  // the newest empty one: a tab opened beside a game and closed again never
+  // stands in for it.
+  function ownRunFirst(runs) {
+    const own = ownRunId();
+    const played = (run) => run.lines.length > 0;
+    return runs.sort((a, b) => (b.id === own) - (a.id === own) || played(b) - played(a));
+  }
+
+  // The locks of the first run are asked for while the game loads, and the
+  // browser's answers take about as long. Runs are judged by their game's
+  // fingerprint here; the version, which only the loaded game tells, is
+  // checked after. saved: every saved run as read now, so that a long one is
+  // read once; own: the run this tab played before a reload, if any;
+  // settled: which run this tab has claimed, and the runs other tabs hold.
+  function whileLoading(saved, { format, fingerprint }) {
+    const runs = ownRunFirst(saved.filter((run) => run.format === format && run.fingerprint === fingerprint));
+    const own = runs.find((run) => run.id === ownRunId()) ?? null;
+    return { saved, own, settled: settle(runs, own) };
+  }
+
+  // The run a reload played, or else the newest, is nearly always free:
+  // claimed straight away, it costs one answer (held is then left unknown,
+  // null). Otherwise the page asks which runs other tabs hold and claims the
+  // newest free one.
+  async function settle(runs, own) {
+    if (runs.length === 0) return { held: new Set(), claimed: null };
+    let asked = own ?? runs[0];
+    if (await claim(asked.id)) return { held: null, claimed: asked.id };
+    const held = await heldLocks();
+    for (const run of ownRunFirst(runs.filter((run) => !held.has(records.recordKey(run.id))))) {
+      // A tab that has asked for another lock meanwhile (a new game) plays that.
+      if (claiming !== asked.id) break;
+      asked = run;
+      if (await claim(run.id)) return { held, claimed: run.id };
+    }
+    return { held, claimed: null };
+  }
+
+  // Once the tab's run is chosen, the runs nobody plays are pruned; which
+  // runs other tabs hold is asked for here when the choice was made without
+  // it: after the game has started, not before.
+  async function pruneAbandoned(runs, held) {
+    records.prune(runs, held ?? (await heldLocks()));
+  }
+
+  // The first run of this visit: this tab's own, if a reload brought it
+  // back, else the newest game that no open tab plays, else a new one; a
+  // link's seed for another game asks first. A reload goes on with its own
+  // run without waiting for the lock on it: only a duplicate of the tab can
+  // hold it, and until the lock is confirmed nothing is saved; the choice
+  // then carries the answer to come (confirmation) and the choice to make if
+  // it is no (instead).
+  //   first: whileLoading()'s answer; runs: every saved run, with playable;
+  //   wanted: the seed a link asks for, or null; askLink(wanted, saved)
+  //   resolves true to play the link's game instead of the saved one;
+  //   forgetLink() takes the link's seed off the address; notice(text);
+  //   newSeed(); current() tells whether this start is still the tab's.
+  async function chooseFirstRun({ first, runs, wanted, askLink, forgetLink, notice, newSeed, current }) {
+    const own = runs.find((run) => run.id === first.own?.id && run.playable);
+    if (own && (wanted === null || wanted === own.seed)) {
+      const confirmation = first.settled.then(({ claimed }) => {
+        if (claimed !== own.id) return false;
+        pruneAbandoned(runs.filter((run) => run.playable && run !== own), null);
+        return true;
+      });
+      const again = { first: { own: null, settled: first.settled }, runs, wanted, askLink, forgetLink, notice, newSeed };
+      const instead = (stillCurrent) => chooseFirstRun({ ...again, current: stillCurrent });
+      return { ...own, confirmation, instead };
+    }
+    // A lock taken since the answer is refused by claim().
+    const { held, claimed } = await first.settled;
+    // With held unknown, a run another tab holds is refused by claim().
+    const free = ownRunFirst(runs.filter((run) => run.playable && !held?.has(records.recordKey(run.id))));
+    let saved = free.find((run) => run.id === claimed) ?? null;
+    for (const run of saved ? [] : free) {
+      if (!current()) return null;
+      if (await claim(run.id)) {
+        saved = run;
+        break;
+      }
+    }
+    const keepSaved = saved !== null && (wanted === null || wanted === saved.seed || !(await askLink(wanted, saved)));
+    const chosen = keepSaved ? saved : null;
+    pruneAbandoned(free.filter((run) => run !== chosen), held);
+    if (keepSaved) {
+      if (wanted !== null && wanted !== saved.seed) forgetLink();
+      return saved;
+    }
+    if (!saved && runs.some((run) => !run.playable)) {
+      notice('A game saved by another version of GRIMDELVE is kept for that version; ' +
+        'this one cannot go on with it, so a new game begins.');
+    }
+    return current() ? claimNew(wanted ?? newSeed()) : null;
+  }
+
+  return {
+    claim, claimNew, whileLoading, chooseFirstRun, heldLocks,
+    get claiming() {
+      return claiming;
+    },
+  };
+}

@@ -1,0 +1,353 @@
+// The page's side of GRIMDELVE: finds the page's elements and wires the
+// parts together. The game itself is the glue and its .wasm (game.js); the
+// screen, typing, saved games, claims, the map, preferences and updates are
+// each a module of their own.
+
+import { createClaims } from './claims.js';
+import { compileGame, seedOf } from './game.js';
+import { createMapView } from './mapView.js';
+import { createPlay } from './play.js';
+import { createPreferences } from './preferences.js';
+import { createRecords, RECORD_FORMAT, storageScope } from './records.js';
+import { createScreen } from './screen.js';
+import { createStore } from './storage.js';
+import { splitPaste } from './typedLine.js';
+import { createUpdates } from './updates.js';
+
+// A bad seed is quoted up to this many characters.
+const QUOTED_SEED_LENGTH = 24;
+
+const byId = (id) => document.getElementById(id);
+const elements = {
+  screen: byId('screen'),
+  question: byId('question'),
+  notices: byId('notices'),
+  typing: byId('typing'),
+  field: byId('typed'),
+  ended: byId('ended'),
+  playAgain: byId('play-again'),
+  newGame: byId('new-game'),
+  menuButton: byId('menu-button'),
+  controls: byId('controls'),
+  seed: byId('seed'),
+  copyLink: byId('copy-link'),
+  saveTranscript: byId('save-transcript'),
+  smaller: byId('smaller-text'),
+  larger: byId('larger-text'),
+  theme: byId('theme'),
+  sound: byId('sound'),
+  confirmNewGame: byId('confirm-new-game'),
+  keepPlaying: byId('keep-playing'),
+  confirmLink: byId('confirm-link'),
+  update: byId('update'),
+  useUpdate: byId('use-update'),
+  confirmUpdate: byId('confirm-update'),
+  keepVersion: byId('keep-version'),
+  mapButton: byId('map-button'),
+  map: byId('map'),
+  hideMap: byId('hide-map'),
+  forgetMap: byId('forget-map'),
+  mapDrawing: byId('map-drawing'),
+  mapRooms: byId('map-rooms'),
+  mapEmpty: byId('map-empty'),
+  mapListTitle: byId('map-list-title'),
+  confirmForgetMap: byId('confirm-forget-map'),
+  keepMap: byId('keep-map'),
+  linkText: byId('link-text'),
+  keepSaved: byId('keep-saved'),
+};
+
+// The game this page plays: its fingerprint is in the page; the rest comes
+// from the game once it has loaded.
+const game = {
+  fingerprint: document.querySelector('meta[name="grimdelve-game"]')?.content ?? '',
+  version: null,
+  facts: null,
+  compiled: null, // the served page's .wasm, compiled once a visit
+};
+
+const screen = createScreen({ log: elements.screen, question: elements.question, notices: elements.notices });
+const store = createStore(globalStorage('localStorage'), {
+  onUnusable: () => screen.notice(location.protocol === 'file:'
+    ? 'This copy cannot keep a game between visits. Play on: the game lasts as long as this tab.'
+    : 'This browser will not keep your game. Play on: the game lasts as long as this tab.'),
+});
+const session = createStore(globalStorage('sessionStorage'));
+const records = createRecords({ store, scope: storageScope(location), game, notice: screen.notice });
+const claims = createClaims({
+  locks: navigator.locks ?? null, session, records, newId: () => crypto.randomUUID(),
+});
+const layout = JSON.parse(byId('map-layout').textContent).rooms;
+const map = createMapView({
+  elements, store, key: records.key, layout, wayWords: () => game.facts?.wayWords ?? null, askDialog,
+});
+const preferences = createPreferences({
+  elements, store, key: records.key, onTextSize: keepEndInViewNow,
+});
+const play = createPlay({
+  elements, screen, records, map, store, game,
+  ringBell() {
+    screen.flash();
+    preferences.beep();
+  },
+  startNew: () => startNewGame(),
+  onFirstQuestion() {
+    // What makes the browser draw the page waits for the first question, so
+    // that one frame shows it all: the field's focus, and the watcher that
+    // keeps the newest line in view. The worker fetches the whole page again
+    // for its cache: not before the player has the first question either.
+    screen.keepEndInView();
+    elements.field.focus();
+    updates.watch();
+  },
+});
+map.waitWhile(play.isFailing);
+const updates = createUpdates({
+  elements, fingerprint: game.fingerprint, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
+  inProgress: play.inProgress, notice: screen.notice, askDialog,
+});
+
+// A storage the browser refuses to hand over at all (a sandboxed frame,
+// some file: pages) is no storage.
+function globalStorage(name) {
+  try {
+    return globalThis[name];
+  } catch {
+    return null;
+  }
+}
+
+function keepEndInViewNow() {
+  if (screen.atEnd) screen.scrollToEnd();
+}
+
+// ---- Seeds and links
+
+// The seed that the address asks for, read as the command line reads
+// --seed: the last one counts, and one that is no seed refuses them all.
+function seedFromAddress(instance) {
+  const texts = new URLSearchParams(location.search).getAll('seed');
+  const seeds = texts.map((text) => seedOf(instance, text));
+  const bad = seeds.indexOf(null);
+  if (bad !== -1) {
+    const text = texts[bad];
+    const quoted = text.length > QUOTED_SEED_LENGTH ? `${text.slice(0, QUOTED_SEED_LENGTH)}…` : text;
+    screen.notice(`The seed in the address, "${quoted}", is not a whole number from 0 to 4294967295, ` +
+      'so this game has a seed of its own.');
+    return null;
+  }
+  return seeds.at(-1) ?? null;
+}
+
+function setAddressSeed(seed) {
+  const address = new URL(location.href);
+  const had = address.search;
+  address.searchParams.delete('seed');
+  if (seed !== null) address.searchParams.set('seed', String(seed));
+  if (address.search !== had) history.replaceState(null, '', address);
+}
+
+function linkToSeed(seed) {
+  const address = new URL(location.href);
+  address.hash = '';
+  address.search = '';
+  address.searchParams.set('seed', String(seed));
+  return address.href;
+}
+
+function randomSeed() {
+  return crypto.getRandomValues(new Uint32Array(1))[0];
+}
+
+// Asks whether a link to another game should start it; the saved game stays
+// saved either way.
+function linkReplacesSaved(wanted, saved) {
+  elements.linkText.textContent =
+    `This link starts the game of seed ${wanted}. Your saved game (seed ${saved.seed}) ` +
+    'stays saved if you go on with it instead.';
+  return askDialog(elements.confirmLink, elements.keepSaved).then((answer) => answer === 'new');
+}
+
+// Opens a modal dialog with the safe answer focused, so that a stray Enter
+// loses nothing; resolves to the value of the button that closed it.
+function askDialog(dialog, safeButton) {
+  return new Promise((resolve) => {
+    dialog.returnValue = '';
+    dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+    dialog.showModal();
+    safeButton.focus();
+  });
+}
+
+// ---- Starting games
+
+// The first run of the visit: see claims.chooseFirstRun. The saved runs are
+// read again only when the page holds a new one; the version is known now.
+function chooseFirstRun(instance, first, isCurrent) {
+  const wanted = seedFromAddress(instance);
+  const runs = records.takeOverLegacy(crypto.randomUUID()) || !first.saved
+    ? records.savedRuns()
+    : first.saved.map((run) => ({ ...run, playable: records.playable(run) }));
+  return claims.chooseFirstRun({
+    first, runs, wanted, current: isCurrent,
+    askLink: linkReplacesSaved,
+    forgetLink: () => setAddressSeed(null),
+    notice: screen.notice,
+    newSeed: randomSeed,
+  });
+}
+
+function startNewGame({ seed = randomSeed() } = {}) {
+  // A new game is a new seed; one from the address would replay the old one.
+  setAddressSeed(null);
+  play.play(() => claims.claimNew(seed));
+  elements.field.focus();
+}
+
+function onNewGame() {
+  closeMenu();
+  if (!play.inProgress()) {
+    startNewGame();
+    return;
+  }
+  askDialog(elements.confirmNewGame, elements.keepPlaying).then((answer) => {
+    if (answer !== 'new') {
+      elements.field.focus();
+      return;
+    }
+    play.forget(play.run);
+    startNewGame();
+  });
+}
+
+// ---- The transcript and the link
+
+function saveTranscript() {
+  const run = play.run;
+  if (!run || run.seed === null) return;
+  const file = new Blob(run.transcript, { type: 'text/plain;charset=utf-8' });
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(file);
+  link.download = `grimdelve-${run.seed}.txt`;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+async function copyLink() {
+  const run = play.run;
+  if (!run || run.seed === null) return;
+  try {
+    await navigator.clipboard.writeText(linkToSeed(run.seed));
+    screen.notice(`The link to the game of seed ${run.seed} is copied.`);
+  } catch {
+    screen.notice(`The link to this game is ${linkToSeed(run.seed)}`);
+  }
+}
+
+// ---- Typing
+
+function onSubmit(event) {
+  event.preventDefault();
+  const line = elements.field.value;
+  elements.field.value = '';
+  play.send([line]);
+}
+
+function onKeyDown(event) {
+  const field = elements.field;
+  if (event.key === 'Escape') {
+    field.value = '';
+  } else if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+    const line = play.recall.move(event.key === 'ArrowUp' ? -1 : 1);
+    if (line === null) return;
+    field.value = line;
+  } else {
+    return;
+  }
+  event.preventDefault();
+}
+
+function onPaste(event) {
+  const text = event.clipboardData?.getData('text/plain') ?? '';
+  if (!/[\r\n]/.test(text)) return;
+  event.preventDefault();
+  const field = elements.field;
+  const pasted = splitPaste(field.value, field.selectionStart, field.selectionEnd, text);
+  field.value = pasted.field;
+  field.setSelectionRange(pasted.caret, pasted.caret);
+  play.send(pasted.lines);
+}
+
+// A click on the screen means "let me type", unless it selected some text.
+function onScreenClick() {
+  if (document.getSelection()?.isCollapsed !== false && !elements.field.disabled) {
+    elements.field.focus();
+  }
+}
+
+// ---- Controls
+
+// On a narrow screen the controls fold into a menu.
+function toggleMenu() {
+  const open = elements.menuButton.getAttribute('aria-expanded') !== 'true';
+  elements.menuButton.setAttribute('aria-expanded', String(open));
+  elements.controls.classList.toggle('open', open);
+}
+
+function closeMenu() {
+  elements.menuButton.setAttribute('aria-expanded', 'false');
+  elements.controls.classList.remove('open');
+}
+
+function showMap(shown) {
+  map.show(shown);
+  // The screen's width changed; its newest line stays in view.
+  keepEndInViewNow();
+}
+
+function wirePage() {
+  elements.typing.addEventListener('submit', onSubmit);
+  elements.field.addEventListener('keydown', onKeyDown);
+  elements.field.addEventListener('paste', onPaste);
+  elements.screen.addEventListener('click', onScreenClick);
+  elements.playAgain.addEventListener('click', () => startNewGame());
+  elements.newGame.addEventListener('click', onNewGame);
+  elements.menuButton.addEventListener('click', toggleMenu);
+  elements.copyLink.addEventListener('click', copyLink);
+  elements.saveTranscript.addEventListener('click', saveTranscript);
+  elements.useUpdate.addEventListener('click', updates.use);
+  elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
+  elements.larger.addEventListener('click', () => preferences.changeTextSize(1));
+  elements.theme.addEventListener('change', preferences.chooseTheme);
+  elements.sound.addEventListener('click', preferences.toggleSound);
+  elements.mapButton.addEventListener('click', () => {
+    map.toggle();
+    keepEndInViewNow();
+  });
+  elements.hideMap.addEventListener('click', () => {
+    map.hide();
+    keepEndInViewNow();
+  });
+  elements.forgetMap.addEventListener('click', () => map.onForget(play.place()));
+  elements.map.addEventListener('keydown', (event) => {
+    map.onKeyDown(event);
+    keepEndInViewNow();
+  });
+  elements.mapRooms.addEventListener('click', map.onListClick);
+  window.addEventListener('storage', (event) => map.onStorage(event, play.place()));
+  // A fault inside the game surfaces here, wherever the game was resumed.
+  const onFault = (error) => {
+    if (error instanceof WebAssembly.RuntimeError) play.failed(error);
+  };
+  window.addEventListener('unhandledrejection', (event) => onFault(event.reason));
+  window.addEventListener('error', (event) => onFault(event.error));
+}
+
+// The game's module and the locks take the longest to come: asked for first.
+game.compiled = compileGame();
+const firstClaims = claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+wirePage();
+preferences.load();
+map.load();
+showMap(map.startsShown());
+play.play((instance, isCurrent) => chooseFirstRun(instance, firstClaims, isCurrent));

@@ -1,0 +1,328 @@
+// The map on the page: drawn only while shown, and then whenever the game
+// waits for the player, on the fixed layout of web/mapLayout.json; below the
+// drawing the same map as a list that a screen reader reads out. What it
+// knows is mapModel.js's; this file keeps it in storage and draws it.
+
+import { addStep, emptyMap, forget, merge, parseMap, serializeMap } from './mapModel.js';
+
+// Each way's direction on the drawing, in direction order (up, down, north,
+// south, east, west); up and down leave a room from its corners.
+const WAY_VECTORS = [[0.7, -0.7], [-0.7, 0.7], [0, -1], [0, 1], [1, 0], [-1, 0]];
+const OPPOSITE_WAY = [1, 0, 3, 2, 5, 4];
+// The drawing's units: 16 to an em, so that it grows with the text. A cell
+// of the layout's grid, the box of a room inside it, and its label.
+const UNITS_PER_EM = 16;
+const CELL = { width: 184, height: 100 };
+const BOX = { width: 144, height: 62 };
+const LABEL = { size: 11, lineHeight: 13, columns: 20 };
+const STUB = 12;
+const SVG = 'http://www.w3.org/2000/svg';
+
+// elements: the map's own (see main.js); store: storage.js's; key(name):
+// records.js's; layout: room id to [column, row]; wayWords() the game's words
+// for the ways, null until the game has loaded (the map is drawn from then
+// on); askDialog(dialog, safeButton).
+export function createMapView({ elements, store, key, layout, wayWords, askDialog }) {
+  const isRoom = (id) => Object.hasOwn(layout, id);
+  const map = { ...emptyMap(), current: 0, shownCurrent: 0, changed: false };
+  let failing = () => false; // the saved game's writes fail: the map waits
+
+  function load() {
+    const text = store.get(key('map'));
+    if (text !== null) Object.assign(map, parseMap(text, isRoom));
+  }
+
+  // Kept while the run's own record fits: a full storage gives the room to
+  // the run (see drop), and the map waits for a line that fits.
+  function save() {
+    if (!map.changed || !store.usable || failing()) return;
+    // Tried again at the next line if it did not fit.
+    if (store.set(key('map'), serializeMap(map))) map.changed = false;
+  }
+
+  // Makes room for a game's record: true when there was a map to drop.
+  function drop() {
+    if (store.get(key('map')) === null) return false;
+    store.remove(key('map'));
+    map.changed = true;
+    return true;
+  }
+
+  function step(at, place) {
+    if (addStep(map, at, place)) map.changed = true;
+  }
+
+  // Another tab of this place added to the map, or forgot it. A record
+  // removed, not replaced, was dropped to make room for a game: this tab's
+  // map stays as it is.
+  function onStorage(event, place) {
+    if (event.key !== key('map') || event.newValue === null) return;
+    const { forgot } = merge(map, parseMap(event.newValue, isRoom), place);
+    map.changed = true;
+    // Kept at once, with the other tab's notes: a reload of either tab must
+    // not replay what was forgotten.
+    if (forgot) save();
+    draw();
+  }
+
+  function onForget(place) {
+    askDialog(elements.confirmForgetMap, elements.keepMap).then((answer) => {
+      if (answer !== 'forget') return;
+      forget(map, { ...place, cleared: Date.now() });
+      map.changed = true;
+      store.remove(key('map'));
+      save();
+      draw();
+    });
+  }
+
+  function shown() {
+    return elements.mapButton.getAttribute('aria-expanded') === 'true';
+  }
+
+  function show(visible) {
+    elements.mapButton.setAttribute('aria-expanded', String(visible));
+    elements.map.hidden = !visible;
+    if (visible) draw();
+  }
+
+  function toggle() {
+    const visible = !shown();
+    store.set(key('map-shown'), visible ? 'yes' : 'no');
+    show(visible);
+    // Over the text, on a narrow window, the map takes the keys until closed.
+    if (visible && getComputedStyle(elements.map).position === 'absolute') elements.hideMap.focus();
+  }
+
+  function hide() {
+    const focused = elements.map.contains(document.activeElement);
+    store.set(key('map-shown'), 'no');
+    show(false);
+    if (focused) elements.mapButton.focus();
+  }
+
+  function draw() {
+    const words = wayWords();
+    if (!shown() || words === null) return;
+    const placed = [...map.rooms.keys()].filter((id) => layout[id]);
+    elements.mapEmpty.hidden = placed.length > 0;
+    elements.mapListTitle.hidden = placed.length === 0;
+    if (placed.length === 0) {
+      elements.mapDrawing.replaceChildren();
+      elements.mapRooms.replaceChildren();
+      return;
+    }
+    const svg = drawing(map, layout, placed);
+    elements.mapDrawing.replaceChildren(svg);
+    elements.mapRooms.replaceChildren(...placed.map((id) => listItem(map, id, words)));
+    if (map.shownCurrent !== map.current) {
+      map.shownCurrent = map.current;
+      svg.querySelector('.here')?.scrollIntoView({ block: 'center', inline: 'center' });
+    }
+  }
+
+  // A room of the list shows itself on the drawing.
+  function onListClick(event) {
+    const id = event.target.closest('.map-room')?.dataset.room;
+    const figure = id && elements.mapDrawing.querySelector(`[data-room="${id}"]`);
+    if (!figure) return;
+    const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
+    figure.scrollIntoView({ block: 'center', inline: 'center', behavior: still ? 'instant' : 'smooth' });
+    for (const picked of elements.mapDrawing.querySelectorAll('.picked')) picked.classList.remove('picked');
+    figure.classList.add('picked');
+  }
+
+  function onKeyDown(event) {
+    if (event.key !== 'Escape') return;
+    event.preventDefault();
+    hide();
+  }
+
+  return {
+    load, save, drop, step, onStorage, onForget, onListClick, onKeyDown,
+    draw, show, toggle, hide, shown,
+    startsShown: () => store.get(key('map-shown')) === 'yes',
+    waitWhile(isFailing) {
+      failing = isFailing;
+    },
+  };
+}
+
+function drawing(map, layout, placed) {
+  const box = (id) => {
+    const [column, row] = layout[id];
+    const x = column * CELL.width + (CELL.width - BOX.width) / 2;
+    const y = row * CELL.height + (CELL.height - BOX.height) / 2;
+    return { x, y, cx: x + BOX.width / 2, cy: y + BOX.height / 2 };
+  };
+  const columns = placed.map((id) => layout[id][0]);
+  const rows = placed.map((id) => layout[id][1]);
+  const left = Math.min(...columns) * CELL.width;
+  const top = Math.min(...rows) * CELL.height;
+  const width = (Math.max(...columns) + 1) * CELL.width - left;
+  const height = (Math.max(...rows) + 1) * CELL.height - top;
+
+  const svg = svgElement('svg', {
+    viewBox: `${left} ${top} ${width} ${height}`,
+    width: `${width / UNITS_PER_EM}em`,
+    height: `${height / UNITS_PER_EM}em`,
+    'aria-hidden': 'true',
+    focusable: 'false',
+  });
+  const defs = svgElement('defs', {});
+  const marker = svgElement('marker', {
+    id: 'map-arrow', viewBox: '0 0 10 10', refX: 9, refY: 5,
+    markerWidth: 7, markerHeight: 7, orient: 'auto-start-reverse',
+  });
+  marker.append(svgElement('path', { d: 'M0 0L10 5L0 10z', class: 'arrow' }));
+  defs.append(marker);
+  svg.append(defs);
+
+  const ways = svgElement('g', { class: 'ways' });
+  const rooms = svgElement('g', { class: 'rooms' });
+  svg.append(ways, rooms);
+  const drawn = new Set();
+  for (const id of placed) {
+    const room = map.rooms.get(id);
+    const from = box(id);
+    room.ways.forEach((to, way) => {
+      const wayKey = `${id}:${way}`;
+      if (drawn.has(wayKey)) return;
+      const start = port(from, way);
+      if (to === 0) {
+        // Up and down not yet taken show as hollow marks on the box instead.
+        if (way > 1 && room.named & (1 << way)) ways.append(svgPath([start, step(start, way, STUB)], 'stub'));
+        return;
+      }
+      if (to === id) {
+        ways.append(svgElement('path', { d: loopPath(start, way), class: 'way' }));
+        return;
+      }
+      if (!layout[to]) return;
+      // A way taken back, from either end, makes one line with no arrow.
+      const back = map.rooms.get(to)?.ways.findIndex((there) => there === id) ?? -1;
+      const endWay = back === -1 ? OPPOSITE_WAY[way] : back;
+      const end = port(box(to), endWay);
+      const line = svgPath([start, step(start, way, STUB), step(end, endWay, STUB), end],
+        back === -1 ? 'way one-way' : 'way');
+      if (back === -1) line.setAttribute('marker-end', 'url(#map-arrow)');
+      else drawn.add(`${to}:${back}`);
+      ways.append(line);
+    });
+    rooms.append(roomFigure(map, id, room, from));
+  }
+  return svg;
+}
+
+function roomFigure(map, id, room, at) {
+  const group = svgElement('g', { class: id === map.current ? 'room here' : 'room', 'data-room': id });
+  group.append(svgElement('rect', { x: at.x, y: at.y, width: BOX.width, height: BOX.height, rx: 6 }));
+  const lines = wrapLabel(room.label);
+  const text = svgElement('text', { x: at.cx, 'font-size': LABEL.size, 'text-anchor': 'middle' });
+  const first = at.cy - ((lines.length - 1) * LABEL.lineHeight) / 2 + LABEL.size / 3;
+  lines.forEach((line, index) => {
+    const span = svgElement('tspan', { x: at.cx, y: first + index * LABEL.lineHeight });
+    span.textContent = line;
+    text.append(span);
+  });
+  group.append(text);
+  // Up and down are marks on the room, filled once taken.
+  for (const way of [0, 1]) {
+    if (!(room.named & (1 << way))) continue;
+    const corner = port(at, way);
+    const inward = way === 0 ? [-9, 9] : [9, -9];
+    const [x, y] = [corner[0] + inward[0], corner[1] + inward[1]];
+    const tip = way === 0 ? -5 : 5;
+    group.append(svgElement('path', {
+      d: `M${x - 5} ${y - tip}L${x + 5} ${y - tip}L${x} ${y + tip}z`,
+      class: room.ways[way] ? 'mark taken' : 'mark',
+    }));
+  }
+  if (map.deaths.has(id)) {
+    const x = at.x + 10;
+    const y = at.y + 10;
+    group.append(svgElement('path', {
+      d: `M${x - 5} ${y - 5}L${x + 5} ${y + 5}M${x + 5} ${y - 5}L${x - 5} ${y + 5}`, class: 'death',
+    }));
+  }
+  return group;
+}
+
+// Where a way leaves a room's box: the middle of a side, or a corner for up
+// and down.
+function port(at, way) {
+  switch (way) {
+    case 0: return [at.x + BOX.width, at.y];
+    case 1: return [at.x, at.y + BOX.height];
+    case 2: return [at.cx, at.y];
+    case 3: return [at.cx, at.y + BOX.height];
+    case 4: return [at.x + BOX.width, at.cy];
+    default: return [at.x, at.cy];
+  }
+}
+
+function step([x, y], way, length) {
+  const [dx, dy] = WAY_VECTORS[way];
+  return [x + dx * length, y + dy * length];
+}
+
+// A passage back into its own room: out of its side and in again beside it.
+function loopPath(start, way) {
+  const [dx, dy] = WAY_VECTORS[way];
+  const [x, y] = start;
+  const side = [-dy * 8, dx * 8];
+  const out = [x + dx * 26, y + dy * 26];
+  return `M${x + side[0]} ${y + side[1]}C${out[0] + side[0] * 2} ${out[1] + side[1] * 2} ` +
+    `${out[0] - side[0] * 2} ${out[1] - side[1] * 2} ${x - side[0]} ${y - side[1]}`;
+}
+
+function svgPath(points, className) {
+  return svgElement('path', {
+    d: points.map(([x, y], index) => `${index ? 'L' : 'M'}${x} ${y}`).join(''),
+    class: className,
+  });
+}
+
+function svgElement(name, attributes) {
+  const element = document.createElementNS(SVG, name);
+  for (const [attribute, value] of Object.entries(attributes)) element.setAttribute(attribute, value);
+  return element;
+}
+
+// A label in lines of whole words that fit the room's box.
+function wrapLabel(label) {
+  const lines = [];
+  for (const word of label.split(' ')) {
+    const last = lines.length - 1;
+    if (last >= 0 && lines[last].length + 1 + word.length <= LABEL.columns) lines[last] += ` ${word}`;
+    else lines.push(word);
+  }
+  return lines;
+}
+
+// The map in words: a room seen with each of its ways.
+function listItem(map, id, wayWords) {
+  const room = map.rooms.get(id);
+  const item = document.createElement('li');
+  if (id === map.current) item.setAttribute('aria-current', 'location');
+  const name = document.createElement('button');
+  name.type = 'button';
+  name.className = 'map-room';
+  name.dataset.room = id;
+  name.textContent = room.label;
+  item.append(name);
+  if (id === map.current) item.append(' (you are here)');
+  if (map.deaths.has(id)) item.append(' (you died here)');
+  const ways = document.createElement('ul');
+  wayWords.forEach((word, way) => {
+    const to = room.ways[way];
+    if (!to && !(room.named & (1 << way))) return;
+    const where = to === id ? 'back into the same place'
+      : to ? map.rooms.get(to)?.label ?? 'a room since forgotten' : 'not yet taken';
+    const line = document.createElement('li');
+    line.textContent = `${word}: ${where}`;
+    ways.append(line);
+  });
+  if (ways.childElementCount > 0) item.append(ways);
+  return item;
+}

@@ -1,0 +1,243 @@
+// A run is one start of the program: its seed and every line typed, which
+// together replay it exactly. This file plays runs: it starts the game for
+// one, feeds it lines, saves the run as it goes, and ends it.
+
+import { gameFacts, startGame } from './game.js';
+import { createRecall, whatCounts } from './typedLine.js';
+
+const BELL = '\x07';
+
+// lines[next] is the line the game reads next; transcript, everything shown,
+// typed lines included, for "Save transcript". confirmed: false while the
+// run plays before this tab's lock on it is confirmed (confirmation: the
+// answer to come); its record is not touched until then.
+function newRun() {
+  return {
+    id: null, seed: null, lines: [], next: 0, wake: null,
+    restoring: false, over: false, transcript: [], saved: false, confirmed: true, confirmation: null,
+  };
+}
+
+// elements: typing, field, ended, playAgain, seed; screen, records, map,
+// storage: the page's; game: { version, fingerprint, compiled, facts } of
+// the game this page plays, filled in as it loads; ringBell(); startNew()
+// begins a new game after one failed; onFirstQuestion() once.
+export function createPlay({ elements, screen, records, map, store, game, ringBell, startNew, onFirstQuestion }) {
+  let current = null; // the run on the screen
+  let failing = false; // the last save did not fit
+  let askedOnce = false;
+  const recall = createRecall();
+
+  // The hooks the game's instance calls (as Module.page). A run that has
+  // been replaced by a new one shows nothing and is never woken again.
+  function hooksFor(run) {
+    const isCurrent = () => current === run;
+    return {
+      showText: (text) => isCurrent() && showText(run, text),
+      clearScreen: () => isCurrent() && screen.clear(),
+      nextLine: () => nextLine(run),
+      mapStep: (step) => isCurrent() && map.step(step, placeIn(run)),
+      programEnded: () => isCurrent() && endProgram(run),
+    };
+  }
+
+  function placeIn(run) {
+    return { runId: run.id, line: run.next, restoring: run.restoring };
+  }
+
+  function showText(run, text) {
+    if (text.includes(BELL)) {
+      if (!run.restoring) ringBell();
+      text = text.replaceAll(BELL, '');
+    }
+    run.transcript.push(text);
+    screen.write(text);
+  }
+
+  // The line the game reads next: at once when one is waiting (typed ahead,
+  // pasted or restored), otherwise once the player sends one.
+  function nextLine(run) {
+    if (run.next < run.lines.length) return Promise.resolve(takeLine(run));
+    run.restoring = false;
+    if (current === run) setWaiting(true);
+    return new Promise((resolve) => {
+      run.wake = () => resolve(takeLine(run));
+    });
+  }
+
+  function takeLine(run) {
+    const line = run.lines[run.next];
+    run.next += 1;
+    if (current === run) {
+      run.transcript.push(line, '\n');
+      screen.echo(line);
+    }
+    return line;
+  }
+
+  function setWaiting(waiting) {
+    if (waiting) {
+      screen.show();
+      map.save();
+      map.draw();
+    }
+    screen.setBusy(!waiting);
+    if (waiting && !askedOnce) {
+      askedOnce = true;
+      performance.mark('grimdelve-first-question');
+      onFirstQuestion();
+    }
+  }
+
+  // Adds typed lines to the run, saves it and wakes the game if it waits.
+  // Lines typed before the game has loaded are cut to what counts once it has.
+  function send(typed) {
+    const run = current;
+    if (!run || run.over) return;
+    for (const line of typed) {
+      const kept = game.facts ? whatCounts(line, game.facts.typedLine) : line;
+      run.lines.push(kept);
+      recall.add(kept);
+    }
+    save(run);
+    if (run.wake) {
+      const wake = run.wake;
+      run.wake = null;
+      setWaiting(false);
+      wake();
+    }
+  }
+
+  function endProgram(run) {
+    run.over = true;
+    forget(run);
+    showTyping(false);
+    screen.show();
+    map.save();
+    map.draw();
+    screen.setBusy(false);
+    elements.playAgain.focus();
+  }
+
+  // The field while a game runs; the way to a new one once it has ended.
+  function showTyping(typing) {
+    elements.typing.hidden = !typing;
+    elements.field.disabled = !typing;
+    elements.ended.hidden = typing;
+  }
+
+  // Writes the run's record. When it does not fit, the map gives way; if it
+  // still does not, the last record that did is kept, the player is told
+  // once, and every later line tries again.
+  function save(run) {
+    if (!store.usable || run.seed === null || run.over || !run.confirmed) return;
+    if (records.save(run) || (map.drop() && records.save(run))) {
+      run.saved = true;
+      if (failing) {
+        failing = false;
+        screen.notice('Your game is being saved again.');
+      }
+    } else if (store.usable && !failing) {
+      failing = true;
+      screen.notice(run.saved
+        ? "The browser's storage is full, so your latest moves are not being saved. " +
+          'Play on: the game is kept as it was at the last move that fit.'
+        : "The browser's storage is full, so this game is not being saved. Play on.");
+    }
+  }
+
+  function forget(run) {
+    if (store.usable && run.confirmed && run.id !== null) records.forget(run.id);
+  }
+
+  // Starts the program with a fresh instance of the game. choose(instance,
+  // isCurrent) picks the run to play once the game is loaded: a new one, or
+  // a saved one with the lines to replay; isCurrent() tells it whether this
+  // start is still the tab's, so that it claims nothing for a run already
+  // replaced. A run chosen before its lock was confirmed carries the answer
+  // to come (confirmation) and the choice to make if it is no (instead).
+  async function play(choose) {
+    const run = newRun();
+    current = run;
+    screen.reset();
+    showTyping(true);
+    screen.setBusy(true);
+
+    let instance;
+    try {
+      instance = await startGame(hooksFor(run), game.compiled);
+    } catch {
+      screen.notice('The game could not be loaded. Reload the page to try again.');
+      return;
+    }
+    if (current !== run) return;
+    if (game.facts === null) {
+      game.facts = gameFacts(instance);
+      game.version = game.facts.version;
+    }
+
+    const chosen = await choose(instance, () => current === run);
+    if (current !== run) return;
+    run.id = chosen.id;
+    run.seed = chosen.seed;
+    // Lines typed while the game was loading follow the replayed ones.
+    run.lines = chosen.lines.concat(run.lines.map((line) => whatCounts(line, game.facts.typedLine)));
+    run.restoring = chosen.lines.length > 0;
+    run.saved = chosen.lines.length > 0;
+    run.confirmation = chosen.confirmation ?? null;
+    run.confirmed = run.confirmation === null;
+    // Up brings back the lines of a restored run as well.
+    for (const line of chosen.lines) recall.add(line);
+    elements.seed.textContent = String(run.seed);
+    save(run);
+    run.confirmation?.then((mine) => {
+      if (!mine) {
+        if (current === run) play((again, stillCurrent) => chosen.instead(stillCurrent));
+        return;
+      }
+      run.confirmed = true;
+      if (run.over) forget(run);
+      else save(run);
+    });
+    try {
+      instance._playGrimdelveInPage(run.seed);
+    } catch (error) {
+      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+      failed(error);
+    }
+  }
+
+  // A game that stops working (a record it cannot replay, a fault of ours)
+  // is never left as a blank, busy page: the player is told and a new game
+  // begins. A run that plays before its lock is confirmed waits for the
+  // answer: only then is its record this tab's to put aside (if not, play
+  // goes on with the run it would have chosen instead).
+  function failed(error) {
+    const run = current;
+    if (run === null || run.over) return;
+    console.warn('GRIMDELVE stopped:', error);
+    run.over = true;
+    const message = run.restoring
+      ? 'Your saved game could not be brought back and has been put aside. A new game begins.'
+      : 'The game stopped working. A new game begins.';
+    Promise.resolve(run.confirmation ?? true).then((mine) => {
+      if (!mine || current !== run) return;
+      screen.notice(message);
+      forget(run);
+      startNew();
+    });
+  }
+
+  return {
+    play, send, failed, forget,
+    recall,
+    // Where the run on the screen stands, for the map.
+    place: () => (current === null ? {} : { runId: current.id, line: current.next }),
+    get run() {
+      return current;
+    },
+    // A game someone has typed into and not finished.
+    inProgress: () => current !== null && !current.over && current.lines.length > 0,
+    isFailing: () => failing,
+  };
+}

@@ -1,0 +1,128 @@
+// The saved games: one record per run, under a key of the page's place (its
+// folder when served, the file itself when opened from the disk), so that
+// two tabs, two copies and two versions never share one. A record is the
+// run's seed and every line typed, with what it takes to know whether this
+// game can replay it: its format, the game's version and the fingerprint of
+// the game's .wasm.
+
+// Bumped whenever a saved game could not be replayed as it is read now.
+export const RECORD_FORMAT = 2;
+// The record of the single saved game that pages before these kept.
+export const LEGACY_RECORD_KEY = 'grimdelve.run';
+// Games nobody plays that are kept for a later visit, newest first.
+export const KEPT_ABANDONED = 3;
+
+const DAMAGED = 'A saved game was damaged and has been thrown away.';
+
+// The part of every key that names this copy of the page: its folder when
+// served, the file itself when opened from the disk.
+export function storageScope({ protocol, pathname }) {
+  const place = protocol === 'file:' ? pathname : pathname.slice(0, pathname.lastIndexOf('/') + 1);
+  return `grimdelve:${place}:`;
+}
+
+// A stored record, checked; null for a damaged one.
+export function parseRecord(text) {
+  let record = null;
+  try {
+    record = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  const valid = record !== null && typeof record === 'object' &&
+    Number.isInteger(record.format) && typeof record.version === 'string' &&
+    Number.isInteger(record.seed) && record.seed >= 0 && record.seed < 2 ** 32 &&
+    Array.isArray(record.lines) &&
+    record.lines.every((line) => typeof line === 'string' && !/[\r\n]/.test(line));
+  return valid ? record : null;
+}
+
+// store: see storage.js; scope: storageScope(); game: { version, fingerprint }
+// of the game this page plays (the version is known once it has loaded);
+// notice(text) tells the player; clock() is the time now in milliseconds.
+export function createRecords({ store, scope, game, notice, clock = Date.now }) {
+  const key = (name) => scope + name;
+  const recordKey = (id) => key(`run:${id}`);
+
+  function playable(record) {
+    return record.format === RECORD_FORMAT && record.version === game.version &&
+      record.fingerprint === game.fingerprint;
+  }
+
+  // Every saved run of this place, newest first: playable ones and those of
+  // another game, the damaged ones thrown away with a notice. playable is
+  // left out while the game's version is not yet known.
+  function savedRuns() {
+    const prefix = recordKey('');
+    const runs = [];
+    for (const name of store.keys()) {
+      if (!name.startsWith(prefix)) continue;
+      const record = parseRecord(store.get(name));
+      if (record === null) {
+        store.remove(name);
+        notice(DAMAGED);
+        continue;
+      }
+      runs.push(withPlayable({ id: name.slice(prefix.length), ...record }));
+    }
+    return runs.sort((a, b) => (b.updated ?? 0) - (a.updated ?? 0));
+  }
+
+  function withPlayable(run) {
+    return game.version === null ? run : { ...run, playable: playable(run) };
+  }
+
+  // The one saved game of the pages before these records becomes a run of
+  // its own, if this game can play it; otherwise it stays for its own.
+  // True when it has become a run.
+  function takeOverLegacy(newId) {
+    const text = store.get(LEGACY_RECORD_KEY);
+    if (text === null) return false;
+    const record = parseRecord(text);
+    if (record === null) {
+      store.remove(LEGACY_RECORD_KEY);
+      notice(DAMAGED);
+      return false;
+    }
+    if (record.version !== game.version) return false;
+    const taken = { ...record, format: RECORD_FORMAT, fingerprint: game.fingerprint, updated: clock() };
+    if (!store.set(recordKey(newId), JSON.stringify(taken))) return false;
+    store.remove(LEGACY_RECORD_KEY);
+    return true;
+  }
+
+  // Writes a run's record; false when it does not fit.
+  function save(run) {
+    const record = {
+      format: RECORD_FORMAT,
+      version: game.version,
+      fingerprint: game.fingerprint,
+      seed: run.seed,
+      lines: run.lines,
+      updated: clock(),
+    };
+    return store.set(recordKey(run.id), JSON.stringify(record));
+  }
+
+  function forget(id) {
+    store.remove(recordKey(id));
+  }
+
+  // Of the runs no tab plays (held: the names of the locks open tabs hold),
+  // the newest KEPT_ABANDONED are kept; games nobody typed in go first, and a
+  // played game that goes is named to the player.
+  function prune(runs, held) {
+    const abandoned = runs.filter((run) => !held.has(recordKey(run.id)));
+    const played = (run) => run.lines.length > 0;
+    const byWorth = [...abandoned.filter(played), ...abandoned.filter((run) => !played(run))];
+    for (const run of byWorth.slice(KEPT_ABANDONED)) {
+      forget(run.id);
+      if (played(run)) {
+        notice(`An old game (seed ${run.seed}) was cleared away: only the ${KEPT_ABANDONED} ` +
+          'most recent games that no tab is playing are kept.');
+      }
+    }
+  }
+
+  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, forget, prune };
+}

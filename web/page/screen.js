@@ -1,0 +1,247 @@
+// The screen: a log of one <pre> per screen. A clear starts a new one below
+// the last, as a terminal's clear scrolls the old screen up, and the earlier
+// ones stay above it within the scrollback. What the game writes between two
+// questions waits in `pending` and reaches the page in one go when it next
+// asks: a restored run of a hundred thousand lines lays out only the end of
+// its screen, once.
+
+// The screen keeps at least this many lines, as a terminal's scrollback does,
+// and trims back to it once it has this many more.
+const SCROLLBACK_LINES = 2000;
+const SCROLLBACK_SLACK = 500;
+// The block of the tombstone: lines holding it are drawn, not read.
+const FULL_BLOCK = '\u2588';
+const FLASH_MS = 150;
+
+// log: the screen's element; question: the field's description; notices: the
+// region of the page's own messages.
+export function createScreen({ log, question, notices }) {
+  let pending = [];
+  let pendingLines = 0;
+  let dropAll = false;
+  let lines = 0;
+  let atEnd = true;
+  let flashTimer = 0;
+  const shownNotices = new Set();
+
+  function reset() {
+    log.replaceChildren();
+    pending = [];
+    pendingLines = 0;
+    dropAll = false;
+    lines = 0;
+  }
+
+  function add(item) {
+    const last = pending.at(-1);
+    if (item.text !== undefined && last?.text !== undefined) {
+      last.text += item.text;
+    } else {
+      pending.push(item);
+    }
+    pendingLines += linesOf(item);
+    if (pendingLines > SCROLLBACK_LINES + SCROLLBACK_SLACK) trimPending();
+  }
+
+  // More waits than the scrollback holds: what is on the page and the oldest
+  // of what waits will never be seen, so only the newest lines are kept.
+  function trimPending() {
+    dropAll = true;
+    while (pendingLines > SCROLLBACK_LINES) {
+      const first = pending[0];
+      const excess = pendingLines - SCROLLBACK_LINES;
+      const count = linesOf(first);
+      if (first.text !== undefined && count > excess) {
+        first.text = first.text.slice(nthLineEnd(first.text, excess) + 1);
+        pendingLines -= excess;
+      } else {
+        pending.shift();
+        pendingLines -= count;
+      }
+    }
+  }
+
+  // Lays out what waits, at a question or at the program's end.
+  function show() {
+    if (dropAll) {
+      log.replaceChildren();
+      lines = 0;
+      dropAll = false;
+    }
+    let page = log.lastElementChild ?? newPage();
+    let asked = null;
+    for (const item of pending) {
+      asked = item.text ?? null;
+      if (item.clear) {
+        page = newPage();
+      } else if (item.echo !== undefined) {
+        page.append(echoElement(item.echo), '\n');
+      } else {
+        appendText(page, item.text);
+      }
+      lines += linesOf(item);
+    }
+    pending = [];
+    pendingLines = 0;
+    trimScreen();
+    if (asked !== null) describeQuestion(asked);
+    scrollToEnd();
+  }
+
+  function newPage() {
+    const page = document.createElement('pre');
+    log.append(page);
+    return page;
+  }
+
+  // Removes the oldest lines once the screen holds more than its scrollback.
+  function trimScreen() {
+    if (lines <= SCROLLBACK_LINES + SCROLLBACK_SLACK) return;
+    let excess = lines - SCROLLBACK_LINES;
+    while (excess > 0 && log.childElementCount > 1) {
+      const oldest = log.firstElementChild;
+      const count = countLines(oldest.textContent);
+      if (count > excess) break;
+      oldest.remove();
+      excess -= count;
+      lines -= count;
+    }
+    const page = log.firstElementChild;
+    while (excess > 0 && page.firstChild) {
+      const node = page.firstChild;
+      const count = countLines(node.textContent);
+      if (node.nodeType === Node.TEXT_NODE && count > excess) {
+        node.deleteData(0, nthLineEnd(node.data, excess) + 1);
+        lines -= excess;
+        excess = 0;
+      } else {
+        node.remove();
+        excess -= count;
+        lines -= count;
+      }
+    }
+  }
+
+  // The field is described by the question it answers: the last line shown.
+  function describeQuestion(text) {
+    question.textContent = text.slice(text.lastIndexOf('\n') + 1).trim();
+  }
+
+  function scrollToEnd() {
+    // An empty screen has nowhere to scroll, and asking would lay the page
+    // out while it starts.
+    if (log.firstChild !== null) log.scrollTop = log.scrollHeight;
+    atEnd = true;
+  }
+
+  // Whenever the screen's box changes (a phone's keyboard, a turned phone, a
+  // smaller window, a new text size), the newest line stays in view unless
+  // the player had scrolled back to read.
+  function keepEndInView() {
+    let lastHeight = null; // the observer's first call, with the page laid out
+    log.addEventListener('scroll', () => {
+      if (log.clientHeight !== lastHeight) return; // a resize, not the player
+      atEnd = log.scrollHeight - log.scrollTop - log.clientHeight < 4;
+    });
+    new ResizeObserver(() => {
+      lastHeight = log.clientHeight;
+      if (atEnd) log.scrollTop = log.scrollHeight;
+    }).observe(log);
+  }
+
+  function flash() {
+    log.classList.remove('bell');
+    void log.offsetWidth; // restart the flash when bells come close together
+    log.classList.add('bell');
+    clearTimeout(flashTimer);
+    flashTimer = setTimeout(() => log.classList.remove('bell'), FLASH_MS);
+  }
+
+  // Each message of the page's own is shown once a visit.
+  function notice(text) {
+    if (shownNotices.has(text)) return;
+    shownNotices.add(text);
+    const paragraph = document.createElement('p');
+    paragraph.textContent = text;
+    notices.append(paragraph);
+  }
+
+  function setBusy(busy) {
+    log.setAttribute('aria-busy', String(busy));
+  }
+
+  return {
+    reset,
+    write: (text) => add({ text }),
+    clear: () => add({ clear: true }),
+    echo: (line) => add({ echo: line }),
+    show,
+    scrollToEnd,
+    keepEndInView,
+    flash,
+    notice,
+    setBusy,
+    get atEnd() {
+      return atEnd;
+    },
+  };
+}
+
+function linesOf(item) {
+  if (item.echo !== undefined) return 1;
+  return item.text === undefined ? 0 : countLines(item.text);
+}
+
+function countLines(text) {
+  let count = 0;
+  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count += 1;
+  return count;
+}
+
+function nthLineEnd(text, n) {
+  let at = -1;
+  for (let i = 0; i < n; i += 1) at = text.indexOf('\n', at + 1);
+  return at;
+}
+
+// Text goes in as it is, but for the tombstone: its lines of blocks stay as
+// one figure, named by the words carved in it.
+function appendText(page, text) {
+  const stones = /(?:^[^\n]*\u2588[^\n]*\n)+/gm;
+  let from = 0;
+  for (const stone of text.matchAll(stones)) {
+    // The stone's last line end stays outside, to end the line it stands on.
+    page.append(text.slice(from, stone.index), stoneElement(stone[0].slice(0, -1)));
+    from = stone.index + stone[0].length - 1;
+  }
+  if (from < text.length) page.append(text.slice(from));
+}
+
+function stoneElement(lines) {
+  const stone = document.createElement('span');
+  stone.className = 'stone';
+  stone.setAttribute('role', 'img');
+  stone.setAttribute('aria-label', lines.replaceAll(FULL_BLOCK, ' ').replace(/\s+/g, ' ').trim());
+  const columns = Math.max(...lines.split('\n').map((line) => line.length));
+  stone.style.setProperty('--columns', String(columns));
+  stone.textContent = lines;
+  return stone;
+}
+
+// The typed line after its question. Nothing typed can hide or reverse an
+// echo: it is isolated from the text around it, control characters show in
+// caret notation as a terminal shows them, and invisible or format
+// characters (a right-to-left override, a zero-width space, a line
+// separator) as their code.
+function echoElement(line) {
+  const typed = document.createElement('kbd');
+  typed.textContent = line.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu, visibleMarker);
+  return typed;
+}
+
+function visibleMarker(c) {
+  const code = c.codePointAt(0);
+  if (code < 0x20) return '^' + String.fromCharCode(code + 64);
+  if (code === 0x7f) return '^?';
+  return `<U+${code.toString(16).toUpperCase().padStart(4, '0')}>`;
+}

@@ -1,0 +1,155 @@
+// Which game a tab plays, told as the stories players make: tabs opened,
+// reloaded, duplicated and closed, and links followed, in one browser.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { createClaims } from '../../page/claims.js';
+import { createRecords, RECORD_FORMAT } from '../../page/records.js';
+import { createStore } from '../../page/storage.js';
+import { FakeLockManager, FakeStorage, settle } from './fakes.mjs';
+
+const GAME = { version: '2.00', fingerprint: 'f00d' };
+
+function newBrowser() {
+  return { local: new FakeStorage(), locks: new FakeLockManager(), ids: 0, seeds: 100, now: 0 };
+}
+
+// A tab at the page's address, with the first run it plays once its choice
+// is settled. session: the tab's session storage (kept over a reload,
+// copied by a duplicate); wanted: a link's seed; linkWins: the answer to the
+// link's question.
+async function openTab(browser, { session = new FakeStorage(), wanted = null, linkWins = false } = {}) {
+  const notices = [];
+  const asked = [];
+  const store = createStore(browser.local);
+  const records = createRecords({
+    store, scope: 'grimdelve:/:', game: { ...GAME }, notice: (text) => notices.push(text),
+    clock: () => (browser.now += 1),
+  });
+  const locks = browser.locks.forTab();
+  const claims = createClaims({
+    locks, session: createStore(session), records, newId: () => `run${(browser.ids += 1)}`,
+  });
+  const first = claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: GAME.fingerprint });
+  const choice = {
+    first, runs: records.savedRuns(), wanted, current: () => true,
+    askLink: async (seed, saved) => {
+      asked.push([seed, saved.seed]);
+      return linkWins;
+    },
+    forgetLink: () => {},
+    notice: (text) => notices.push(text),
+    newSeed: () => (browser.seeds += 1),
+  };
+  let run = await claims.chooseFirstRun(choice);
+  if (run.confirmation && !(await run.confirmation)) run = await run.instead(() => true);
+  run = { ...run, lines: [...run.lines] };
+  records.save(run);
+  await settle();
+  return {
+    run, session, notices, asked,
+    type(...lines) {
+      run.lines.push(...lines);
+      records.save(run);
+    },
+    finish() {
+      records.forget(run.id);
+    },
+    close() {
+      locks.close();
+    },
+  };
+}
+
+test('two tabs play two games, and each reload goes on with its own', async () => {
+  const browser = newBrowser();
+  const one = await openTab(browser);
+  one.type('n', 'i');
+  const two = await openTab(browser);
+  assert.notEqual(two.run.id, one.run.id);
+  assert.deepEqual(two.run.lines, []);
+  two.type('s');
+  for (const tab of [one, two]) {
+    tab.close();
+    const again = await openTab(browser, { session: tab.session });
+    assert.equal(again.run.id, tab.run.id);
+    assert.deepEqual(again.run.lines, tab.run.lines);
+  }
+});
+
+test("a duplicated tab plays a game of its own, never the original's", async () => {
+  const browser = newBrowser();
+  const original = await openTab(browser);
+  original.type('n');
+  const duplicate = await openTab(browser, { session: original.session.copy() });
+  assert.notEqual(duplicate.run.id, original.run.id);
+  // The original still holds its game: a later tab does not take it either.
+  const later = await openTab(browser);
+  assert.notEqual(later.run.id, original.run.id);
+});
+
+test('a new tab goes on with the newest game no tab plays', async () => {
+  const browser = newBrowser();
+  const older = await openTab(browser);
+  older.type('n');
+  const newer = await openTab(browser);
+  newer.type('s');
+  older.close();
+  newer.close();
+  const later = await openTab(browser);
+  assert.equal(later.run.id, newer.run.id);
+  // A finished game is not offered again.
+  later.finish();
+  later.close();
+  const after = await openTab(browser);
+  assert.equal(after.run.id, older.run.id);
+});
+
+test('a link to another seed asks, and the saved game stays saved either way', async () => {
+  for (const linkWins of [true, false]) {
+    const browser = newBrowser();
+    const tab = await openTab(browser, { wanted: 21 });
+    tab.type('n', 'i');
+    tab.close();
+    const linked = await openTab(browser, { wanted: 22, linkWins });
+    assert.deepEqual(linked.asked, [[22, 21]]);
+    assert.equal(linked.run.seed, linkWins ? 22 : 21);
+    assert.deepEqual(linked.run.lines, linkWins ? [] : ['n', 'i']);
+    linked.close();
+    const runs = createRecords({ store: createStore(browser.local), scope: 'grimdelve:/:', game: GAME, notice() {} });
+    assert.ok(runs.savedRuns().some((run) => run.seed === 21), `linkWins ${linkWins}`);
+  }
+});
+
+test('the same seed as the saved game goes on with it without asking', async () => {
+  const browser = newBrowser();
+  const tab = await openTab(browser, { wanted: 21 });
+  tab.type('n');
+  tab.close();
+  const again = await openTab(browser, { wanted: 21 });
+  assert.deepEqual(again.asked, []);
+  assert.deepEqual(again.run.lines, ['n']);
+});
+
+test('empty tabs opened beside a played game never push it out', async () => {
+  const browser = newBrowser();
+  const played = await openTab(browser, { wanted: 21 });
+  played.type('n', 'i', 'l');
+  const empties = [];
+  for (let i = 0; i < 3; i += 1) empties.push(await openTab(browser));
+  for (const tab of empties) tab.close();
+  played.close();
+  const later = await openTab(browser);
+  assert.equal(later.run.seed, 21);
+  assert.deepEqual(later.run.lines, ['n', 'i', 'l']);
+});
+
+test('games saved by another build are kept for it, and the player told', async () => {
+  const browser = newBrowser();
+  const theirs = JSON.stringify({ format: RECORD_FORMAT, version: '2.00', fingerprint: 'another', seed: 4, lines: ['n'] });
+  browser.local.setItem('grimdelve:/:run:theirs', theirs);
+  const tab = await openTab(browser);
+  assert.deepEqual(tab.run.lines, []);
+  assert.match(tab.notices.join(' '), /kept for that version/);
+  assert.equal(browser.local.getItem('grimdelve:/:run:theirs'), theirs);
+});

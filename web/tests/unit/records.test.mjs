@@ -1,0 +1,130 @@
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import { createRecords, KEPT_ABANDONED, parseRecord, RECORD_FORMAT, storageScope } from '../../page/records.js';
+import { createStore } from '../../page/storage.js';
+import { FakeStorage } from './fakes.mjs';
+
+const GAME = { version: '2.00', fingerprint: 'f00d' };
+const SCOPE = 'grimdelve:/:';
+const good = { format: RECORD_FORMAT, version: '2.00', fingerprint: 'f00d', seed: 3, lines: ['n', 'i'], updated: 5 };
+
+function setUp({ quota, items = {} } = {}) {
+  const backing = new FakeStorage({ quota, items });
+  const notices = [];
+  let now = 1000;
+  const store = createStore(backing, { onUnusable: () => notices.push('unusable') });
+  const records = createRecords({
+    store, scope: SCOPE, game: { ...GAME }, notice: (text) => notices.push(text), clock: () => (now += 1),
+  });
+  return { backing, store, records, notices };
+}
+
+test('a stored record is taken only in its whole, checked shape', () => {
+  const CASES = [
+    [JSON.stringify(good), true, 'a good record'],
+    ['{"format":2', false, 'not JSON'],
+    ['null', false, 'null'],
+    ['[2, "2.00", 3, []]', false, 'an array'],
+    [JSON.stringify({ ...good, format: '2' }), false, 'a format that is no integer'],
+    [JSON.stringify({ ...good, version: 2 }), false, 'a version that is no string'],
+    [JSON.stringify({ ...good, seed: -1 }), false, 'a negative seed'],
+    [JSON.stringify({ ...good, seed: 2 ** 32 }), false, 'a seed past 32 bits'],
+    [JSON.stringify({ ...good, seed: 1.5 }), false, 'a seed that is no whole number'],
+    [JSON.stringify({ ...good, lines: 'n' }), false, 'lines that are no list'],
+    [JSON.stringify({ ...good, lines: ['n\ns'] }), false, 'a line holding a line feed'],
+    [JSON.stringify({ ...good, lines: ['n\r'] }), false, 'a line holding a carriage return'],
+    [JSON.stringify({ ...good, lines: [7] }), false, 'a line that is no string'],
+    [JSON.stringify({ ...good, format: 99, extra: { any: 'thing' } }), true, 'a future format is still a record'],
+  ];
+  for (const [text, taken, why] of CASES) assert.equal(parseRecord(text) !== null, taken, why);
+});
+
+test('saved runs: damaged ones are thrown away with a notice, other games kept unplayable', () => {
+  const items = {
+    [`${SCOPE}run:a`]: JSON.stringify({ ...good, updated: 1 }),
+    [`${SCOPE}run:b`]: JSON.stringify({ ...good, fingerprint: 'another game', updated: 3 }),
+    [`${SCOPE}run:c`]: JSON.stringify({ ...good, format: RECORD_FORMAT + 1, updated: 2 }),
+    [`${SCOPE}run:d`]: JSON.stringify({ ...good, version: '1.00', updated: 4 }),
+    [`${SCOPE}run:e`]: 'not a record',
+    'grimdelve:/other/:run:f': JSON.stringify(good),
+  };
+  const { backing, records, notices } = setUp({ items });
+  const runs = records.savedRuns();
+  assert.deepEqual(runs.map((run) => [run.id, run.playable]), [['d', false], ['b', false], ['c', false], ['a', true]]);
+  assert.equal(backing.getItem(`${SCOPE}run:e`), null);
+  assert.equal(backing.getItem(`${SCOPE}run:c`), items[`${SCOPE}run:c`]);
+  assert.deepEqual(notices, ['A saved game was damaged and has been thrown away.']);
+});
+
+test('a save that does not fit says false and leaves the last record that did', () => {
+  const { backing, records } = setUp({ quota: 400 });
+  const run = { id: 'x', seed: 3, lines: ['n'] };
+  assert.equal(records.save(run), true);
+  const before = backing.getItem(`${SCOPE}run:x`);
+  run.lines.push('y'.repeat(400));
+  assert.equal(records.save(run), false);
+  assert.equal(backing.getItem(`${SCOPE}run:x`), before);
+});
+
+test('a storage that refuses to work is reported once and reads as empty', () => {
+  const broken = { get length() { throw new Error('denied'); }, getItem() { throw new Error('denied'); } };
+  const notices = [];
+  const store = createStore(broken, { onUnusable: () => notices.push('unusable') });
+  assert.deepEqual(store.keys(), []);
+  assert.equal(store.get('k'), null);
+  assert.equal(store.set('k', 'v'), false);
+  assert.deepEqual(notices, ['unusable']);
+});
+
+test('the single record of earlier pages becomes a run of its own, if this version made it', () => {
+  const legacy = JSON.stringify({ format: 1, version: '2.00', seed: 3, lines: ['n'] });
+  const { backing, records } = setUp({ items: { 'grimdelve.run': legacy } });
+  assert.equal(records.takeOverLegacy('new'), true);
+  assert.equal(backing.getItem('grimdelve.run'), null);
+  assert.deepEqual(records.savedRuns().map((run) => [run.id, run.playable, run.lines]), [['new', true, ['n']]]);
+
+  const older = JSON.stringify({ format: 1, version: '1.00', seed: 3, lines: ['n'] });
+  const other = setUp({ items: { 'grimdelve.run': older } });
+  assert.equal(other.records.takeOverLegacy('new'), false);
+  assert.equal(other.backing.getItem('grimdelve.run'), older);
+});
+
+test(`exactly the ${KEPT_ABANDONED} newest games nobody plays are kept, played ones before empty ones`, () => {
+  const run = (id, lines, updated) => ({ id, seed: updated, lines, updated });
+  // Newest first, as savedRuns gives them.
+  const CASES = [
+    {
+      why: 'five played games: the three newest stay',
+      runs: [run('a', ['n'], 5), run('b', ['n'], 4), run('c', ['n'], 3), run('d', ['n'], 2), run('e', ['n'], 1)],
+      kept: ['a', 'b', 'c'], told: [2, 1],
+    },
+    {
+      why: 'empty games go first, however new',
+      runs: [run('a', [], 5), run('b', [], 4), run('c', ['n'], 3), run('d', [], 2), run('e', ['n'], 1)],
+      kept: ['a', 'c', 'e'], told: [],
+    },
+    {
+      why: 'a game another tab holds is never counted or dropped',
+      runs: [run('a', ['n'], 5), run('b', ['n'], 4), run('c', ['n'], 3), run('d', ['n'], 2)],
+      held: ['a'], kept: ['a', 'b', 'c', 'd'], told: [],
+    },
+  ];
+  for (const c of CASES) {
+    const { records, notices } = setUp();
+    for (const r of c.runs) records.save(r);
+    const held = new Set((c.held ?? []).map((id) => records.recordKey(id)));
+    records.prune(c.runs, held);
+    assert.deepEqual(records.savedRuns().map((r) => r.id).sort(), c.kept, c.why);
+    assert.deepEqual(notices.map((text) => Number(/seed (\d+)/.exec(text)[1])), c.told, c.why);
+  }
+});
+
+test('each copy of the page keeps its records under its own place', () => {
+  const CASES = [
+    [{ protocol: 'https:', pathname: '/' }, 'grimdelve:/:'],
+    [{ protocol: 'https:', pathname: '/games/index.html' }, 'grimdelve:/games/:'],
+    [{ protocol: 'file:', pathname: '/home/me/grimdelve.html' }, 'grimdelve:/home/me/grimdelve.html:'],
+  ];
+  for (const [place, scope] of CASES) assert.equal(storageScope(place), scope);
+});

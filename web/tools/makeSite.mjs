@@ -1,0 +1,181 @@
+// node makeSite.mjs --source web --icons icons --built <game.js, game.wasm>
+//                   --single-glue <the offline copy's game.js> --site site
+//                   [--esbuild esbuild]
+//
+// Lays out the whole site afresh: the page's own files and the game under
+// names that carry their content's hash (so that a host may cache them for a
+// year), the icons and the manifest, the page in both its forms, and the
+// service worker that keeps exactly these files for playing offline.
+// The page's modules (web/page/) are joined into one script by esbuild, which
+// refuses an import that names nothing.
+
+import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { parseArgs } from 'node:util';
+
+const ICON_FILES = ['grimdelve.svg', 'grimdelve-192.png', 'grimdelve-512.png', 'grimdelve-maskable-512.png',
+  'apple-touch-icon.png'];
+// What both forms of the page forbid: plugins, a <base>, sending a form anywhere.
+const FORBIDDEN = "object-src 'none'; base-uri 'none'; form-action 'none'";
+
+const sha256 = (data) => createHash('sha256').update(data);
+const hexDigest = (data, length) => sha256(data).digest('hex').slice(0, length);
+const cspHash = (text) => `'sha256-${sha256(text).digest('base64')}'`;
+
+// The page's modules as one classic script's body: the bundle runs inside a
+// function of its own, strict as a module is.
+export function bundlePage(entry, esbuild = 'esbuild') {
+  const bundle = execFileSync(esbuild, [entry, '--bundle', '--format=esm', '--charset=utf8', '--log-level=warning'], {
+    encoding: 'utf8',
+  });
+  return `(() => {\n'use strict';\n${bundle}\n})();\n`;
+}
+
+// Each form of the page runs one script, the game's glue and then the page's
+// code: one request and one task fewer before the game can start. It is a
+// classic script, so that it can run before the end of the document's
+// parsing (see the served page's placeholders); the page's code finds the
+// glue's factory on the global object. The first line asks V8 to compile
+// every function while the script streams in, on another thread, rather than
+// each on the main thread when it is first called, many of them while the
+// game starts; the code cache that a second visit uses then holds them all.
+export function joinScript(glue, page) {
+  return `//# allFunctionsCalledOnLoad\n${glue}\n${page}`;
+}
+
+// The template with its @NAME@ placeholders filled in. Only the template's
+// own placeholders are replaced: what they bring in is left as it is.
+export function fillTemplate(template, values) {
+  return template.replace(/@([A-Z_]+)@/g, (whole, name) => {
+    if (!Object.hasOwn(values, name)) throw new Error(`the template's ${whole} has no value`);
+    return values[name];
+  });
+}
+
+// Inside <style> and <script> only their own end tag ends them, and the
+// map's layout goes into a <script> block of data.
+function checkInlinable(name, text) {
+  if (/<\/(style|script)/i.test(text)) throw new Error(`the ${name} holds an end tag and cannot be inlined`);
+}
+
+// The two forms of the page. The served page links its stylesheet, its
+// script, the .wasm, icons and manifest under the names the site gives them;
+// the single file, made to be downloaded and opened from the disk, holds its
+// stylesheet, its script (the game's glue with its .wasm inside, and the
+// page's code) and its icon inline, and has no link to itself. Each gets the
+// strictest Content-Security-Policy it runs under: the served page only its
+// own files, the single file only its own inline pieces, named by their
+// hashes.
+export function pageForms({ template, mapLayout, fingerprint, served, single }) {
+  checkInlinable("map's layout", mapLayout);
+  const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: mapLayout.trim() };
+  const servedPage = fillTemplate(template, {
+    ...common,
+    CONTENT_SECURITY_POLICY: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+      `style-src 'self'; connect-src 'self'; ${FORBIDDEN}`,
+    ICONS: '<link rel="icon" href="icons/grimdelve.svg" type="image/svg+xml">\n' +
+      '<link rel="apple-touch-icon" href="icons/apple-touch-icon.png">\n' +
+      '<link rel="manifest" href="grimdelve.webmanifest">',
+    STYLESHEET: `<link rel="stylesheet" href="${served.style}">`,
+    SCRIPTS: `<link rel="preload" href="${served.wasm}" as="fetch" type="application/wasm" crossorigin>`,
+    // The script comes last in the body and the parser waits for it: every
+    // element is in place when it runs, and it runs before the end of the
+    // document's parsing, which brings a full update of the page's style (on
+    // a first visit, with its fonts, tens of milliseconds) that would
+    // otherwise come between it and the game's start.
+    SCRIPTS_LAST: `\n<script src="${served.script}"></script>`,
+    OFFLINE_COPY_LINK: '    <a id="download" href="grimdelve.html" download>Download to play offline</a>',
+  });
+
+  checkInlinable('stylesheet', single.style);
+  checkInlinable('script', single.script);
+  const styleText = `\n${single.style}`;
+  const scriptText = `\n${single.script}`;
+  const iconData = [...single.icon].map((byte) => `%${byte.toString(16).padStart(2, '0')}`).join('');
+  const singlePage = fillTemplate(template, {
+    ...common,
+    // The game's glue fetches the .wasm it carries from its data: address.
+    CONTENT_SECURITY_POLICY: `default-src 'none'; script-src ${cspHash(scriptText)} 'wasm-unsafe-eval'; ` +
+      `style-src ${cspHash(styleText)}; img-src data:; connect-src data:; ${FORBIDDEN}`,
+    ICONS: `<link rel="icon" href="data:image/svg+xml,${iconData}" type="image/svg+xml">`,
+    STYLESHEET: `<style>${styleText}</style>`,
+    SCRIPTS: '',
+    SCRIPTS_LAST: `\n<script>${scriptText}</script>`,
+    OFFLINE_COPY_LINK: '',
+  });
+  return { servedPage, singlePage };
+}
+
+function main() {
+  const { values } = parseArgs({
+    options: {
+      source: { type: 'string' },
+      icons: { type: 'string' },
+      built: { type: 'string' },
+      'single-glue': { type: 'string' },
+      site: { type: 'string' },
+      esbuild: { type: 'string', default: 'esbuild' },
+    },
+  });
+  for (const name of ['source', 'icons', 'built', 'single-glue', 'site']) {
+    if (!values[name]) throw new Error(`--${name} is needed`);
+  }
+  const source = (name) => path.join(values.source, name);
+  const built = (name) => path.join(values.built, name);
+  const site = values.site;
+
+  rmSync(site, { recursive: true, force: true });
+  mkdirSync(path.join(site, 'icons'), { recursive: true });
+
+  // name.<hash>.ext in the site.
+  const placeHashed = (name, data) => {
+    const extension = path.extname(name);
+    const hashed = `${path.basename(name, extension)}.${hexDigest(data, 12)}${extension}`;
+    writeFileSync(path.join(site, hashed), data);
+    return hashed;
+  };
+
+  const wasm = readFileSync(built('game.wasm'));
+  // The game's fingerprint: a saved game is replayed only into the game that
+  // made it, and the compiled game is the whole of its rules.
+  const fingerprint = hexDigest(wasm, 16);
+  const style = readFileSync(source('grimdelve.css'), 'utf8');
+  const page = bundlePage(source('page/main.js'), values.esbuild);
+  const servedNames = {
+    style: placeHashed('grimdelve.css', style),
+    wasm: placeHashed('game.wasm', wasm),
+    script: placeHashed('grimdelve.js', joinScript(readFileSync(built('game.js'), 'utf8'), page)),
+  };
+  for (const icon of ICON_FILES) copyFileSync(path.join(values.icons, icon), path.join(site, 'icons', icon));
+  copyFileSync(source('grimdelve.webmanifest'), path.join(site, 'grimdelve.webmanifest'));
+
+  const { servedPage, singlePage } = pageForms({
+    template: readFileSync(source('page.html.in'), 'utf8'),
+    mapLayout: readFileSync(source('mapLayout.json'), 'utf8'),
+    fingerprint,
+    served: servedNames,
+    single: {
+      style,
+      script: joinScript(readFileSync(values['single-glue'], 'utf8'), page),
+      icon: readFileSync(path.join(values.icons, 'grimdelve.svg')),
+    },
+  });
+  writeFileSync(path.join(site, 'index.html'), servedPage);
+  writeFileSync(path.join(site, 'grimdelve.html'), singlePage);
+
+  // The service worker keeps what a visit loads; the offline copy is a
+  // download of its own and stays out. The build is named by all of them.
+  const precached = ['index.html', servedNames.style, servedNames.script, servedNames.wasm,
+    'grimdelve.webmanifest', ...ICON_FILES.map((icon) => `icons/${icon}`)];
+  const contents = precached.map((file) => `${file} ${hexDigest(readFileSync(path.join(site, file)))}\n`).join('');
+  const worker = fillTemplate(readFileSync(source('sw.js.in'), 'utf8'), {
+    BUILD: hexDigest(contents, 12),
+    PRECACHE: JSON.stringify(precached),
+    GAME_FINGERPRINT: fingerprint,
+  });
+  writeFileSync(path.join(site, 'sw.js'), worker);
+}
+
+if (process.argv[1] === import.meta.filename) main();
