@@ -47,7 +47,7 @@ const std::vector<Reply> REPLIES = {
 
 // Keeps what the terminal console would write (no escape codes into a pipe)
 // and types the session's lines.
-class SessionPlayer final : public Console {
+class SessionPlayer final : public LineConsole {
  public:
   SessionPlayer(long commands, std::ofstream& session)
       : commandsWanted_(commands), session_(session) {}
@@ -65,18 +65,18 @@ class SessionPlayer final : public Console {
   void endLine() override { write("\n"); }
   void clearScreen() override {}
   void flush() override {}
-  char readChar() override {
-    const std::string line = typeLine();
-    return line.empty() ? END_OF_LINE_CHAR : line.front();
-  }
-  void skipLine() override { typeLine(); }
-  std::optional<std::int16_t> readNumber() override { return parseWholeNumber(typeLine()); }
 
   std::vector<std::uint32_t> chunks;
   std::uint32_t lastChunk() const { return chunk_; }
   long commands() const { return commands_; }
 
  private:
+  // The reads themselves are LineConsole's, as every console's are.
+  std::string_view readLine() override {
+    typed_ = typeLine();
+    return typed_;
+  }
+
   std::string typeLine() {
     std::string_view line = "y";  // a question this player does not know
     const bool atCommand = line_ == "What do you want to do? ";
@@ -109,6 +109,7 @@ class SessionPlayer final : public Console {
   std::string line_;  // the line the game is writing: the question
   std::uint32_t chunk_ = 0;
   std::mt19937 pick_{BENCH_SEED};
+  std::string typed_;  // the line just typed, kept until the next read
 };
 
 }  // namespace

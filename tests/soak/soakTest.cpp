@@ -109,7 +109,7 @@ std::string_view closingQuestion(const GameState& s) {
 // A player at a terminal who types at random, fitting the question on the
 // screen most of the time, and who plays again until the run has had its
 // games. The screen is kept as ScriptedConsole keeps it.
-class RandomPlayer final : public Console {
+class RandomPlayer final : public LineConsole {
  public:
   RandomPlayer(std::uint32_t seed, long games) : generator_(seed), gamesWanted_(games) {}
 
@@ -118,12 +118,6 @@ class RandomPlayer final : public Console {
   void endLine() override { show("\n"); }
   void clearScreen() override { show("<CLEAR>"); }
   void flush() override {}
-  char readChar() override {
-    const std::string line = typeLine();
-    return line.empty() ? END_OF_LINE_CHAR : line.front();
-  }
-  void skipLine() override { typeLine(); }
-  std::optional<std::int16_t> readNumber() override { return parseWholeNumber(typeLine()); }
 
   // The step that ended a game: from here to the next question comes its
   // closing text.
@@ -194,6 +188,12 @@ class RandomPlayer final : public Console {
     return pick(again ? AGAIN_YES : AGAIN_NO);
   }
 
+  // The reads themselves are LineConsole's, as every console's are.
+  std::string_view readLine() override {
+    typed_ = typeLine();
+    return typed_;
+  }
+
   std::string typeLine() {
     // The question is what stands on the last line, after any clear.
     std::string_view prompt = sinceRead_;
@@ -216,6 +216,7 @@ class RandomPlayer final : public Console {
   std::optional<GameState> ended_;
   std::size_t closingStart_ = 0;
   bool closingChecked_ = false;
+  std::string typed_;  // the line just typed, kept until the next read
 };
 
 class Referee final : public GameObserver {
