@@ -223,7 +223,7 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
     Promise.resolve(run.confirmation ?? true).then((mine) => {
       if (!mine || current !== run) return;
       screen.notice(message);
-      forget(run);
+      if (store.usable && run.id !== null) records.putAside(run.id);
       startNew();
     });
   }

@@ -21,7 +21,9 @@ export function storageScope({ protocol, pathname }) {
   return `grimdelve:${place}:`;
 }
 
-// A stored record, checked; null for a damaged one.
+// A stored record, checked; null for a damaged one. A record of another
+// format (a newer page's, or an older one's) is not this page's to judge: it
+// is kept as it is, never replayed here and never thrown away.
 export function parseRecord(text) {
   let record = null;
   try {
@@ -29,12 +31,17 @@ export function parseRecord(text) {
   } catch {
     return null;
   }
-  const valid = record !== null && typeof record === 'object' &&
-    Number.isInteger(record.format) && typeof record.version === 'string' &&
+  if (record === null || typeof record !== 'object' || !Number.isInteger(record.format)) return null;
+  if (record.format !== RECORD_FORMAT) return record;
+  return hasRunShape(record) ? record : null;
+}
+
+// The seed and the lines that replay a run, and the version that made it.
+function hasRunShape(record) {
+  return typeof record.version === 'string' &&
     Number.isInteger(record.seed) && record.seed >= 0 && record.seed < 2 ** 32 &&
     Array.isArray(record.lines) &&
     record.lines.every((line) => typeof line === 'string' && !/[\r\n]/.test(line));
-  return valid ? record : null;
 }
 
 // store: see storage.js; scope: storageScope(); game: { version, fingerprint }
@@ -79,7 +86,7 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     const text = store.get(LEGACY_RECORD_KEY);
     if (text === null) return false;
     const record = parseRecord(text);
-    if (record === null) {
+    if (record === null || !hasRunShape(record)) {
       store.remove(LEGACY_RECORD_KEY);
       notice(DAMAGED);
       return false;
@@ -108,6 +115,15 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     store.remove(recordKey(id));
   }
 
+  // A run this game could not bring back is moved out of the runs, under a
+  // key of its own, for a later version or a bug report: never deleted. One
+  // that cannot be moved (a full storage) stays where it is.
+  function putAside(id) {
+    const text = store.get(recordKey(id));
+    if (text === null || !store.set(key(`aside:${id}`), text)) return;
+    store.remove(recordKey(id));
+  }
+
   // Of the runs no tab plays (held: the names of the locks open tabs hold),
   // the newest KEPT_ABANDONED are kept; games nobody typed in go first, and a
   // played game that goes is named to the player.
@@ -124,5 +140,5 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     }
   }
 
-  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, forget, prune };
+  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, forget, putAside, prune };
 }

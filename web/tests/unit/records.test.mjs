@@ -36,6 +36,8 @@ test('a stored record is taken only in its whole, checked shape', () => {
     [JSON.stringify({ ...good, lines: ['n\r'] }), false, 'a line holding a carriage return'],
     [JSON.stringify({ ...good, lines: [7] }), false, 'a line that is no string'],
     [JSON.stringify({ ...good, format: 99, extra: { any: 'thing' } }), true, 'a future format is still a record'],
+    [JSON.stringify({ format: 3, moves: 'n i' }), true, "a future format's own shape is not judged here"],
+    [JSON.stringify({ format: 1, seed: 'x' }), true, 'nor an older format'],
   ];
   for (const [text, taken, why] of CASES) assert.equal(parseRecord(text) !== null, taken, why);
 });
@@ -44,7 +46,7 @@ test('saved runs: damaged ones are thrown away with a notice, other games kept u
   const items = {
     [`${SCOPE}run:a`]: JSON.stringify({ ...good, updated: 1 }),
     [`${SCOPE}run:b`]: JSON.stringify({ ...good, fingerprint: 'another game', updated: 3 }),
-    [`${SCOPE}run:c`]: JSON.stringify({ ...good, format: RECORD_FORMAT + 1, updated: 2 }),
+    [`${SCOPE}run:c`]: JSON.stringify({ format: RECORD_FORMAT + 1, turns: 'n i', updated: 2 }),
     [`${SCOPE}run:d`]: JSON.stringify({ ...good, version: '1.00', updated: 4 }),
     [`${SCOPE}run:e`]: 'not a record',
     'grimdelve:/other/:run:f': JSON.stringify(good),
@@ -127,4 +129,14 @@ test('each copy of the page keeps its records under its own place', () => {
     [{ protocol: 'file:', pathname: '/home/me/grimdelve.html' }, 'grimdelve:/home/me/grimdelve.html:'],
   ];
   for (const [place, scope] of CASES) assert.equal(storageScope(place), scope);
+});
+
+test("a game that cannot be brought back is put aside, not deleted", () => {
+  const { backing, records } = setUp();
+  records.save({ id: 'x', seed: 3, lines: ['n'] });
+  const text = backing.getItem(`${SCOPE}run:x`);
+  records.putAside('x');
+  assert.equal(backing.getItem(`${SCOPE}run:x`), null);
+  assert.equal(backing.getItem(`${SCOPE}aside:x`), text);
+  assert.deepEqual(records.savedRuns(), []);
 });
