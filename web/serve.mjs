@@ -60,11 +60,13 @@ const PARSE_ERROR_STATUS = {
 };
 
 // The decoded path a request asks for, or null when it cannot be read: an
-// HTTP/1.1 request without Host, a target that is neither a path nor an http
-// address, bad percent-encoding or a NUL. A path ending in "/" asks for its
-// folder's index.html.
+// HTTP/1.1 request without Host, any request with two, a target that is
+// neither a path nor an http address, bad percent-encoding or a NUL. A path
+// ending in "/" asks for its folder's index.html.
 function requestedPath(request) {
   if (request.httpVersion === '1.1' && request.headers.host === undefined) return null;
+  // Node keeps the first of two Host lines; two hosts are no address at all.
+  if (request.headersDistinct.host?.length > 1) return null;
   const target = request.url;
   const originForm = target.startsWith('/');
   let url;

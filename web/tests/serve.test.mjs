@@ -317,6 +317,10 @@ describe('hostile requests are refused and the server goes on answering', () => 
     [rawRequest('GET /notes.txt%00.png HTTP/1.1'), 400],
     [rawRequest('GET /notes\0.txt HTTP/1.1'), 400],
     [rawRequest('GET /notes.txt HTTP/1.1', []), 400],
+    // two hosts, in any case and in HTTP/1.0 too
+    [rawRequest('GET /notes.txt HTTP/1.1', ['Host: 127.0.0.1', 'Host: 127.0.0.1']), 400],
+    [rawRequest('GET /notes.txt HTTP/1.1', ['Host: 127.0.0.1', 'host: elsewhere.example']), 400],
+    [rawRequest('GET /notes.txt HTTP/1.0', ['Host: 127.0.0.1', 'Host: elsewhere.example']), 400],
     [rawRequest('HELLO'), 400],
     [rawRequest('GET /notes.txt HTTP/1.1', ['Host: 127.0.0.1', `X-Long: ${'x'.repeat(20_000)}`]), 431],
     // an address in absolute form that parses is served, as any server must
