@@ -148,14 +148,16 @@ function opaqueTag(tag) {
   return tag.trim().replace(/^W\//, '');
 }
 
-// If-None-Match, when sent, decides alone; If-Modified-Since is to the second.
+// If-None-Match, when sent, decides alone; If-Modified-Since is to the second,
+// and a date still to come is no date the file could have been seen at, so
+// it is ignored: a client's clock running fast must not pin an old copy.
 function notModified(request, tag, mtimeMs) {
   const tags = request.headers['if-none-match'];
   if (tags !== undefined) {
     return tags.trim() === '*' || tags.split(',').some((each) => opaqueTag(each) === opaqueTag(tag));
   }
   const since = Date.parse(request.headers['if-modified-since'] ?? '');
-  return since >= Math.floor(mtimeMs / 1000) * 1000;
+  return since <= Date.now() && since >= Math.floor(mtimeMs / 1000) * 1000;
 }
 
 function refusalBody(status) {

@@ -276,6 +276,16 @@ describe('the page is revalidated with its ETag', () => {
     assert.equal(both.status, 200);
   });
 
+  test('an If-Modified-Since still to come is ignored, so the file is sent', async () => {
+    const first = await fetchRaw('/sw.js');
+    for (const ahead of [60_000, 100 * 365 * 24 * 3600_000]) {
+      const since = new Date(Date.now() + ahead).toUTCString();
+      const response = await fetchRaw('/sw.js', { headers: { 'if-modified-since': since } });
+      assert.equal(response.status, 200, since);
+      assert.deepEqual(response.body, first.body);
+    }
+  });
+
   // Rewritten the way a rebuild does, once with a new size and once with the
   // same size and only a new time: each time the new bytes are sent.
   test('a changed file gets a new tag and is compressed anew', async () => {
