@@ -9,7 +9,8 @@
 // The browser tests start it on a free port of their own.
 
 import { constants as FS } from 'node:fs';
-import { open, realpath } from 'node:fs/promises';
+// Called through the module object, so that a test can make an open fail.
+import fsp from 'node:fs/promises';
 import { STATUS_CODES, createServer } from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -59,6 +60,12 @@ const PARSE_ERROR_STATUS = {
   ERR_HTTP_REQUEST_TIMEOUT: 408,
 };
 
+// The errors that mean the name leads to no file. Any other failure to open
+// one (no descriptors left, no permission, a disk error) says nothing about
+// whether it exists, and a 404 would make a client drop a file it still needs.
+const NOT_FOUND_CODES = new Set(['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG']);
+const RETRY_AFTER_SECONDS = 5;
+
 // The decoded path a request asks for, or null when it cannot be read: an
 // HTTP/1.1 request without Host, any request with two, a target that is
 // neither a path nor an http address, bad percent-encoding or a NUL. A path
@@ -85,20 +92,23 @@ function requestedPath(request) {
 // Opens name in the site if it is a regular file whose real path, every
 // link resolved, lies inside the site's own real folder; otherwise null. The
 // real path is opened without following a link, so the file read is the
-// file checked.
+// file checked. Throws when the file could not be opened for another reason
+// than its absence.
 async function openSiteFile(root, name) {
   let handle;
   try {
-    const site = await realpath(root);
-    const real = await realpath(path.join(site, name));
+    const site = await fsp.realpath(root);
+    const real = await fsp.realpath(path.join(site, name));
     if (!real.startsWith(site.endsWith(path.sep) ? site : site + path.sep)) return null;
-    handle = await open(real, FS.O_RDONLY | (FS.O_NOFOLLOW ?? 0));
+    handle = await fsp.open(real, FS.O_RDONLY | (FS.O_NOFOLLOW ?? 0));
     const stats = await handle.stat({ bigint: true });
     if (stats.isFile()) return { handle, real, stats };
-  } catch {
-    // Missing, unreadable or a link that leads nowhere: not found, like any other.
+  } catch (error) {
+    await handle?.close();
+    if (NOT_FOUND_CODES.has(error.code)) return null;
+    throw error;
   }
-  await handle?.close();
+  await handle.close();
   return null;
 }
 
@@ -232,7 +242,13 @@ async function answer(request, response, root) {
     refuse(response, 400);
     return;
   }
-  const file = await openSiteFile(root, name);
+  let file;
+  try {
+    file = await openSiteFile(root, name);
+  } catch {
+    refuse(response, 503, { 'retry-after': String(RETRY_AFTER_SECONDS) });
+    return;
+  }
   if (!file) {
     refuse(response, 404);
     return;

@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
+import fsp from 'node:fs/promises';
 import { request } from 'node:http';
 import { createServer as createNetServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -378,6 +379,40 @@ describe('hostile requests are refused and the server goes on answering', () => 
     assert.equal(answers.filter(Boolean).length, CASES.length);
     await assertStillServing();
   });
+});
+
+// A file that cannot be opened for any reason but its absence is no 404: a
+// client told so would drop a file it still needs. Out of descriptors it
+// comes back shortly; the open is made to fail as it would.
+describe('a file that exists but cannot be opened gets 503', () => {
+  const realOpen = fsp.open;
+  const CASES = [
+    // the open's error, the status
+    ['EMFILE', 503],
+    ['ENFILE', 503],
+    ['EACCES', 503],
+    ['EIO', 503],
+    // removed between finding it and opening it: gone after all
+    ['ENOENT', 404],
+  ];
+
+  for (const [code, status] of CASES) {
+    test(`${code} gets ${status}`, async (t) => {
+      t.mock.method(fsp, 'open', async (file, ...rest) => {
+        if (path.basename(String(file)) === 'notes.txt') {
+          throw Object.assign(new Error(`${code}: the open failed`), { code });
+        }
+        return realOpen(file, ...rest);
+      });
+      const response = await fetchRaw('/notes.txt');
+      assert.equal(response.status, status);
+      assert.equal(response.headers['retry-after'], status === 503 ? '5' : undefined);
+      assertHasLengthAndNosniff(response);
+      await assertStillServing();
+      t.mock.restoreAll();
+      assert.equal((await fetchRaw('/notes.txt')).status, 200);
+    });
+  }
 });
 
 describe('node web/serve.mjs [PORT]', () => {
