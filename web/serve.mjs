@@ -8,6 +8,7 @@
 //
 // The browser tests start it on a free port of their own.
 
+import { createHash } from 'node:crypto';
 import { constants as FS } from 'node:fs';
 // Called through the module object, so that a test can make an open fail.
 import fsp from 'node:fs/promises';
@@ -124,20 +125,32 @@ function chooseEncoding(acceptEncoding = '') {
   return Object.keys(ENCODERS).find((coding) => (weights.get(coding) ?? weights.get('*') ?? 0) > 0);
 }
 
-// Each file is compressed once per coding, while its size and time of change
-// stay the same; a pending compression is shared by the requests that wait.
-const compressed = new Map();
+// Each version of a file is read for its tag once, and compressed once per
+// coding; a pending hash or compression is shared by the requests that wait.
+// A version is known by its inode and its size and times, the time of change
+// included: a rebuild that writes the same bytes count and sets the old
+// modification time back still moves that one.
+const versions = new Map();
 
-function compressedBody(file, coding) {
-  const { real, stats, handle } = file;
-  let entry = compressed.get(real);
-  if (entry?.size !== stats.size || entry?.mtimeNs !== stats.mtimeNs) {
-    entry = { size: stats.size, mtimeNs: stats.mtimeNs, bodies: {} };
-    compressed.set(real, entry);
-  }
-  if (!entry.bodies[coding]) {
-    entry.bodies[coding] = handle.readFile().then((body) => encode(coding, body));
+function versionKey({ dev, ino, size, mtimeNs, ctimeNs }) {
+  return `${dev}:${ino}:${size}:${mtimeNs}:${ctimeNs}`;
+}
+
+function fileVersion(file, content) {
+  const key = versionKey(file.stats);
+  let entry = versions.get(file.real);
+  if (entry?.key !== key) {
+    entry = { key, tag: content().then(entityTag), bodies: {} };
+    versions.set(file.real, entry);
     // A failure is not kept: the next request tries again.
+    entry.tag.catch(() => versions.get(file.real) === entry && versions.delete(file.real));
+  }
+  return entry;
+}
+
+function compressedBody(entry, coding, content) {
+  if (!entry.bodies[coding]) {
+    entry.bodies[coding] = content().then((body) => encode(coding, body));
     entry.bodies[coding].catch(() => delete entry.bodies[coding]);
   }
   return entry.bodies[coding];
@@ -149,9 +162,10 @@ function encode(coding, body) {
   });
 }
 
-// A weak tag, since the same version is sent in several codings.
-function entityTag(stats) {
-  return `W/"${stats.size.toString(16)}-${stats.mtimeNs.toString(16)}"`;
+// A hash of the bytes, so that new bytes always get a new tag however the
+// file's times fell; weak, since the same bytes are sent in several codings.
+function entityTag(body) {
+  return `W/"${createHash('sha256').update(body).digest('base64url')}"`;
 }
 
 function opaqueTag(tag) {
@@ -207,7 +221,11 @@ function refuseOnSocket(socket, status, extraHeaders = '') {
 async function sendFile(request, response, name, file) {
   const kind = TYPES[path.extname(name).toLowerCase()] ?? UNKNOWN_TYPE;
   const mtimeMs = Number(file.stats.mtimeMs);
-  const tag = entityTag(file.stats);
+  // The file is read at most once per request, and only when needed.
+  let read;
+  const content = () => (read ??= file.handle.readFile());
+  const version = fileVersion(file, content);
+  const tag = await version.tag;
   // The name asked for decides, not the file a link leads to: only the
   // hashed name promises bytes that never change.
   const headers = {
@@ -222,7 +240,7 @@ async function sendFile(request, response, name, file) {
     return;
   }
   const coding = kind.compress ? chooseEncoding(request.headers['accept-encoding']) : undefined;
-  const body = coding ? await compressedBody(file, coding) : await file.handle.readFile();
+  const body = coding ? await compressedBody(version, coding, content) : await content();
   response.writeHead(200, {
     ...headers,
     'content-type': kind.type,

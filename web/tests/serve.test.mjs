@@ -4,7 +4,9 @@
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
+import {
+  mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, symlinkSync, utimesSync, writeFileSync,
+} from 'node:fs';
 import fsp from 'node:fs/promises';
 import { request } from 'node:http';
 import { createServer as createNetServer, connect } from 'node:net';
@@ -172,7 +174,7 @@ describe('every file is served with its type, length, compression and cache head
       assert.equal(response.headers['content-encoding'], coding);
       assert.equal(response.headers['cache-control'], cacheControl);
       assert.equal(response.headers.vary, coding && 'Accept-Encoding');
-      assert.match(response.headers.etag, /^W\/"[0-9a-f]+-[0-9a-f]+"$/);
+      assert.match(response.headers.etag, /^W\/"[A-Za-z0-9_-]{43}"$/);
       assert.ok(!Number.isNaN(Date.parse(response.headers['last-modified'])));
       assertHasLengthAndNosniff(response);
       assert.deepEqual(decode(response), readFileSync(sitePath(file)));
@@ -285,6 +287,32 @@ describe('the page is revalidated with its ETag', () => {
       assert.equal(response.status, 200, since);
       assert.deepEqual(response.body, first.body);
     }
+  });
+
+  // A rebuild that writes other bytes of the same length in place and sets the
+  // old time back, as a copy keeping times does. It is rewritten until the
+  // filesystem's time of change moves, which a coarse clock may take a tick to do.
+  test('new bytes of the same size and time get a new tag and are sent', async () => {
+    const file = sitePath('index.html');
+    const ask = (headers = {}) => fetchRaw('/index.html', { headers: { 'accept-encoding': 'br', ...headers } });
+    const then = new Date('2024-05-01T12:00:00Z');
+    utimesSync(file, then, then);
+    const before = await ask();
+    const changedAt = statSync(file, { bigint: true }).ctimeNs;
+    const rebuilt = text('INDEX.HTML');
+    assert.equal(rebuilt.length, readFileSync(file).length);
+    do {
+      writeFileSync(file, rebuilt);
+      utimesSync(file, then, then);
+    } while (statSync(file, { bigint: true }).ctimeNs === changedAt);
+
+    const after = await ask({ 'if-none-match': before.headers.etag });
+    assert.equal(after.status, 200);
+    assert.notEqual(after.headers.etag, before.headers.etag);
+    assert.equal(after.headers['last-modified'], before.headers['last-modified']);
+    assert.equal(decode(after).toString(), rebuilt);
+    const again = await ask({ 'if-none-match': after.headers.etag });
+    assert.equal(again.status, 304);
   });
 
   // Rewritten the way a rebuild does, once with a new size and once with the
