@@ -8,8 +8,10 @@
 //
 // The browser tests start it on a free port of their own.
 
+import { createHash } from 'node:crypto';
 import { constants as FS } from 'node:fs';
-import { open, realpath } from 'node:fs/promises';
+// Called through the module object, so that a test can make an open fail.
+import fsp from 'node:fs/promises';
 import { STATUS_CODES, createServer } from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -59,12 +61,20 @@ const PARSE_ERROR_STATUS = {
   ERR_HTTP_REQUEST_TIMEOUT: 408,
 };
 
+// The errors that mean the name leads to no file. Any other failure to open
+// one (no descriptors left, no permission, a disk error) says nothing about
+// whether it exists, and a 404 would make a client drop a file it still needs.
+const NOT_FOUND_CODES = new Set(['ENOENT', 'ENOTDIR', 'ELOOP', 'ENAMETOOLONG']);
+const RETRY_AFTER_SECONDS = 5;
+
 // The decoded path a request asks for, or null when it cannot be read: an
-// HTTP/1.1 request without Host, a target that is neither a path nor an http
-// address, bad percent-encoding or a NUL. A path ending in "/" asks for its
-// folder's index.html.
+// HTTP/1.1 request without Host, any request with two, a target that is
+// neither a path nor an http address, bad percent-encoding or a NUL. A path
+// ending in "/" asks for its folder's index.html.
 function requestedPath(request) {
   if (request.httpVersion === '1.1' && request.headers.host === undefined) return null;
+  // Node keeps the first of two Host lines; two hosts are no address at all.
+  if (request.headersDistinct.host?.length > 1) return null;
   const target = request.url;
   const originForm = target.startsWith('/');
   let url;
@@ -83,20 +93,23 @@ function requestedPath(request) {
 // Opens name in the site if it is a regular file whose real path, every
 // link resolved, lies inside the site's own real folder; otherwise null. The
 // real path is opened without following a link, so the file read is the
-// file checked.
+// file checked. Throws when the file could not be opened for another reason
+// than its absence.
 async function openSiteFile(root, name) {
   let handle;
   try {
-    const site = await realpath(root);
-    const real = await realpath(path.join(site, name));
+    const site = await fsp.realpath(root);
+    const real = await fsp.realpath(path.join(site, name));
     if (!real.startsWith(site.endsWith(path.sep) ? site : site + path.sep)) return null;
-    handle = await open(real, FS.O_RDONLY | (FS.O_NOFOLLOW ?? 0));
+    handle = await fsp.open(real, FS.O_RDONLY | (FS.O_NOFOLLOW ?? 0));
     const stats = await handle.stat({ bigint: true });
     if (stats.isFile()) return { handle, real, stats };
-  } catch {
-    // Missing, unreadable or a link that leads nowhere: not found, like any other.
+  } catch (error) {
+    await handle?.close();
+    if (NOT_FOUND_CODES.has(error.code)) return null;
+    throw error;
   }
-  await handle?.close();
+  await handle.close();
   return null;
 }
 
@@ -112,20 +125,32 @@ function chooseEncoding(acceptEncoding = '') {
   return Object.keys(ENCODERS).find((coding) => (weights.get(coding) ?? weights.get('*') ?? 0) > 0);
 }
 
-// Each file is compressed once per coding, while its size and time of change
-// stay the same; a pending compression is shared by the requests that wait.
-const compressed = new Map();
+// Each version of a file is read for its tag once, and compressed once per
+// coding; a pending hash or compression is shared by the requests that wait.
+// A version is known by its inode and its size and times, the time of change
+// included: a rebuild that writes the same bytes count and sets the old
+// modification time back still moves that one.
+const versions = new Map();
 
-function compressedBody(file, coding) {
-  const { real, stats, handle } = file;
-  let entry = compressed.get(real);
-  if (entry?.size !== stats.size || entry?.mtimeNs !== stats.mtimeNs) {
-    entry = { size: stats.size, mtimeNs: stats.mtimeNs, bodies: {} };
-    compressed.set(real, entry);
-  }
-  if (!entry.bodies[coding]) {
-    entry.bodies[coding] = handle.readFile().then((body) => encode(coding, body));
+function versionKey({ dev, ino, size, mtimeNs, ctimeNs }) {
+  return `${dev}:${ino}:${size}:${mtimeNs}:${ctimeNs}`;
+}
+
+function fileVersion(file, content) {
+  const key = versionKey(file.stats);
+  let entry = versions.get(file.real);
+  if (entry?.key !== key) {
+    entry = { key, tag: content().then(entityTag), bodies: {} };
+    versions.set(file.real, entry);
     // A failure is not kept: the next request tries again.
+    entry.tag.catch(() => versions.get(file.real) === entry && versions.delete(file.real));
+  }
+  return entry;
+}
+
+function compressedBody(entry, coding, content) {
+  if (!entry.bodies[coding]) {
+    entry.bodies[coding] = content().then((body) => encode(coding, body));
     entry.bodies[coding].catch(() => delete entry.bodies[coding]);
   }
   return entry.bodies[coding];
@@ -137,23 +162,26 @@ function encode(coding, body) {
   });
 }
 
-// A weak tag, since the same version is sent in several codings.
-function entityTag(stats) {
-  return `W/"${stats.size.toString(16)}-${stats.mtimeNs.toString(16)}"`;
+// A hash of the bytes, so that new bytes always get a new tag however the
+// file's times fell; weak, since the same bytes are sent in several codings.
+function entityTag(body) {
+  return `W/"${createHash('sha256').update(body).digest('base64url')}"`;
 }
 
 function opaqueTag(tag) {
   return tag.trim().replace(/^W\//, '');
 }
 
-// If-None-Match, when sent, decides alone; If-Modified-Since is to the second.
+// If-None-Match, when sent, decides alone; If-Modified-Since is to the second,
+// and a date still to come is no date the file could have been seen at, so
+// it is ignored: a client's clock running fast must not pin an old copy.
 function notModified(request, tag, mtimeMs) {
   const tags = request.headers['if-none-match'];
   if (tags !== undefined) {
     return tags.trim() === '*' || tags.split(',').some((each) => opaqueTag(each) === opaqueTag(tag));
   }
   const since = Date.parse(request.headers['if-modified-since'] ?? '');
-  return since >= Math.floor(mtimeMs / 1000) * 1000;
+  return since <= Date.now() && since >= Math.floor(mtimeMs / 1000) * 1000;
 }
 
 function refusalBody(status) {
@@ -193,7 +221,11 @@ function refuseOnSocket(socket, status, extraHeaders = '') {
 async function sendFile(request, response, name, file) {
   const kind = TYPES[path.extname(name).toLowerCase()] ?? UNKNOWN_TYPE;
   const mtimeMs = Number(file.stats.mtimeMs);
-  const tag = entityTag(file.stats);
+  // The file is read at most once per request, and only when needed.
+  let read;
+  const content = () => (read ??= file.handle.readFile());
+  const version = fileVersion(file, content);
+  const tag = await version.tag;
   // The name asked for decides, not the file a link leads to: only the
   // hashed name promises bytes that never change.
   const headers = {
@@ -208,7 +240,7 @@ async function sendFile(request, response, name, file) {
     return;
   }
   const coding = kind.compress ? chooseEncoding(request.headers['accept-encoding']) : undefined;
-  const body = coding ? await compressedBody(file, coding) : await file.handle.readFile();
+  const body = coding ? await compressedBody(version, coding, content) : await content();
   response.writeHead(200, {
     ...headers,
     'content-type': kind.type,
@@ -228,7 +260,13 @@ async function answer(request, response, root) {
     refuse(response, 400);
     return;
   }
-  const file = await openSiteFile(root, name);
+  let file;
+  try {
+    file = await openSiteFile(root, name);
+  } catch {
+    refuse(response, 503, { 'retry-after': String(RETRY_AFTER_SECONDS) });
+    return;
+  }
   if (!file) {
     refuse(response, 404);
     return;

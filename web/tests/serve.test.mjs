@@ -4,7 +4,10 @@
 
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
+import {
+  mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, symlinkSync, utimesSync, writeFileSync,
+} from 'node:fs';
+import fsp from 'node:fs/promises';
 import { request } from 'node:http';
 import { createServer as createNetServer, connect } from 'node:net';
 import { tmpdir } from 'node:os';
@@ -171,7 +174,7 @@ describe('every file is served with its type, length, compression and cache head
       assert.equal(response.headers['content-encoding'], coding);
       assert.equal(response.headers['cache-control'], cacheControl);
       assert.equal(response.headers.vary, coding && 'Accept-Encoding');
-      assert.match(response.headers.etag, /^W\/"[0-9a-f]+-[0-9a-f]+"$/);
+      assert.match(response.headers.etag, /^W\/"[A-Za-z0-9_-]{43}"$/);
       assert.ok(!Number.isNaN(Date.parse(response.headers['last-modified'])));
       assertHasLengthAndNosniff(response);
       assert.deepEqual(decode(response), readFileSync(sitePath(file)));
@@ -276,6 +279,42 @@ describe('the page is revalidated with its ETag', () => {
     assert.equal(both.status, 200);
   });
 
+  test('an If-Modified-Since still to come is ignored, so the file is sent', async () => {
+    const first = await fetchRaw('/sw.js');
+    for (const ahead of [60_000, 100 * 365 * 24 * 3600_000]) {
+      const since = new Date(Date.now() + ahead).toUTCString();
+      const response = await fetchRaw('/sw.js', { headers: { 'if-modified-since': since } });
+      assert.equal(response.status, 200, since);
+      assert.deepEqual(response.body, first.body);
+    }
+  });
+
+  // A rebuild that writes other bytes of the same length in place and sets the
+  // old time back, as a copy keeping times does. It is rewritten until the
+  // filesystem's time of change moves, which a coarse clock may take a tick to do.
+  test('new bytes of the same size and time get a new tag and are sent', async () => {
+    const file = sitePath('index.html');
+    const ask = (headers = {}) => fetchRaw('/index.html', { headers: { 'accept-encoding': 'br', ...headers } });
+    const then = new Date('2024-05-01T12:00:00Z');
+    utimesSync(file, then, then);
+    const before = await ask();
+    const changedAt = statSync(file, { bigint: true }).ctimeNs;
+    const rebuilt = text('INDEX.HTML');
+    assert.equal(rebuilt.length, readFileSync(file).length);
+    do {
+      writeFileSync(file, rebuilt);
+      utimesSync(file, then, then);
+    } while (statSync(file, { bigint: true }).ctimeNs === changedAt);
+
+    const after = await ask({ 'if-none-match': before.headers.etag });
+    assert.equal(after.status, 200);
+    assert.notEqual(after.headers.etag, before.headers.etag);
+    assert.equal(after.headers['last-modified'], before.headers['last-modified']);
+    assert.equal(decode(after).toString(), rebuilt);
+    const again = await ask({ 'if-none-match': after.headers.etag });
+    assert.equal(again.status, 304);
+  });
+
   // Rewritten the way a rebuild does, once with a new size and once with the
   // same size and only a new time: each time the new bytes are sent.
   test('a changed file gets a new tag and is compressed anew', async () => {
@@ -317,6 +356,10 @@ describe('hostile requests are refused and the server goes on answering', () => 
     [rawRequest('GET /notes.txt%00.png HTTP/1.1'), 400],
     [rawRequest('GET /notes\0.txt HTTP/1.1'), 400],
     [rawRequest('GET /notes.txt HTTP/1.1', []), 400],
+    // two hosts, in any case and in HTTP/1.0 too
+    [rawRequest('GET /notes.txt HTTP/1.1', ['Host: 127.0.0.1', 'Host: 127.0.0.1']), 400],
+    [rawRequest('GET /notes.txt HTTP/1.1', ['Host: 127.0.0.1', 'host: elsewhere.example']), 400],
+    [rawRequest('GET /notes.txt HTTP/1.0', ['Host: 127.0.0.1', 'Host: elsewhere.example']), 400],
     [rawRequest('HELLO'), 400],
     [rawRequest('GET /notes.txt HTTP/1.1', ['Host: 127.0.0.1', `X-Long: ${'x'.repeat(20_000)}`]), 431],
     // an address in absolute form that parses is served, as any server must
@@ -364,6 +407,40 @@ describe('hostile requests are refused and the server goes on answering', () => 
     assert.equal(answers.filter(Boolean).length, CASES.length);
     await assertStillServing();
   });
+});
+
+// A file that cannot be opened for any reason but its absence is no 404: a
+// client told so would drop a file it still needs. Out of descriptors it
+// comes back shortly; the open is made to fail as it would.
+describe('a file that exists but cannot be opened gets 503', () => {
+  const realOpen = fsp.open;
+  const CASES = [
+    // the open's error, the status
+    ['EMFILE', 503],
+    ['ENFILE', 503],
+    ['EACCES', 503],
+    ['EIO', 503],
+    // removed between finding it and opening it: gone after all
+    ['ENOENT', 404],
+  ];
+
+  for (const [code, status] of CASES) {
+    test(`${code} gets ${status}`, async (t) => {
+      t.mock.method(fsp, 'open', async (file, ...rest) => {
+        if (path.basename(String(file)) === 'notes.txt') {
+          throw Object.assign(new Error(`${code}: the open failed`), { code });
+        }
+        return realOpen(file, ...rest);
+      });
+      const response = await fetchRaw('/notes.txt');
+      assert.equal(response.status, status);
+      assert.equal(response.headers['retry-after'], status === 503 ? '5' : undefined);
+      assertHasLengthAndNosniff(response);
+      await assertStillServing();
+      t.mock.restoreAll();
+      assert.equal((await fetchRaw('/notes.txt')).status, 200);
+    });
+  }
 });
 
 describe('node web/serve.mjs [PORT]', () => {
