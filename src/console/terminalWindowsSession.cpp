@@ -1,4 +1,4 @@
-#include "console/windowsConsole.hpp"
+#include "console/terminalWindowsSession.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -12,7 +12,7 @@
 
 #include "console/console.hpp"
 #include "console/terminalSystem.hpp"
-#include "console/windowsConsole.hpp"
+#include "console/terminalWindowsSession.hpp"
 
 static_assert(MODE_PROCESSED_INPUT == ENABLE_PROCESSED_INPUT);
 static_assert(MODE_LINE_INPUT == ENABLE_LINE_INPUT);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/windowsConsole.hpp"
+#include "console/terminalWindowsSession.hpp"
 
 namespace {
 

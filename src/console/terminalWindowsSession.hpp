@@ -13,7 +13,7 @@
 // back into UTF-8, how Ctrl-C ends the run, and whether the window is held
 // open at the end. It reaches the console only through WindowsConsoleCalls,
 // so it builds on every system and its tests drive it with a fake;
-// terminalWindows.cpp answers the calls with the real ones.
+// terminalWindowsCalls.cpp answers the calls with the real ones.
 
 // The console's mode bits that the game sets or clears, numbered as Windows
 // numbers them (the names differ from the system's, whose are macros).
