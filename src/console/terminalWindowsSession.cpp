@@ -186,9 +186,10 @@ void WindowsConsoleSession::clear() {
 }
 
 std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
-  // At most three bytes of UTF-8 for each unit read, and one more where a
-  // unit finishes a pair whose first half came before.
-  const std::size_t room = (size - 1) / 3;
+  // At most three bytes of UTF-8 for each unit read, and three more for a
+  // first half of a pair held over from the last read: when the unit after
+  // it is no second half, the half stands for U+FFFD before that unit.
+  const std::size_t room = (size - 3) / 3;
   while (!keyboardEnded_) {
     const auto units = static_cast<std::uint32_t>(std::min(room, typed_.size()));
     const ConsoleRead got = calls_.read(typed_.data(), units);

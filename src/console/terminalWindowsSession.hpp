@@ -99,7 +99,7 @@ class WindowsConsoleSession {
 
   // Reads what was typed into the buffer as UTF-8, line ends as "\n"; 0 once
   // the player ended the input with Ctrl-Z at the start of a line or the
-  // console can be read no more. The buffer holds at least four bytes.
+  // console can be read no more. The buffer holds at least six bytes.
   std::size_t read(char* buffer, std::size_t size);
 
   // The game is over and its output is out. A game alone on its console was

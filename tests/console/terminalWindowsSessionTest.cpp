@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -305,6 +306,9 @@ TEST(WindowsConsoleSession, ReadsTypedLinesAsUtf8) {
        "e\n"},
       {"a pair cut between reads", {u"\xD83D", u"\xDC09\r\n"}, "\xF0\x9F\x90\x89\n"},
       {"a lone first half", {u"\xD83Dx\r\n"}, "\xEF\xBF\xBDx\n"},
+      {"a lone first half ending a read, then an accent",
+       {u"\xD83D", u"\u00E9\r\n"},
+       "\xEF\xBF\xBD\xC3\xA9\n"},
       {"a lone second half", {u"\xDC09x\r\n"}, "\xEF\xBF\xBDx\n"},
       {"Ctrl-Z within a line", {u"a\x1A\r\n"}, "a\x1A\n"},
       {"Ctrl-Z at the start of a line", {u"n\r\n\x1A\r\n", u"never read\r\n"}, "n\n"},
@@ -324,17 +328,29 @@ TEST(WindowsConsoleSession, ReadsTypedLinesAsUtf8) {
 }
 
 TEST(WindowsConsoleSession, ReadsNoMoreThanTheBufferHolds) {
-  FakeConsoleCalls console;
-  console.typed = {{u"\u2588\u2588\U0001F409\r\n"}};
-  WindowsConsoleSession session(console);
-  session.prepare();
-  std::string typed;
-  char buffer[4];
-  for (std::size_t n; (n = session.read(buffer, sizeof buffer)) > 0;) {
-    ASSERT_LE(n, sizeof buffer);
-    typed.append(buffer, n);
+  // Each read ends where the next is most crowded: a first half held over,
+  // then three-byte characters, the first of them after a U+FFFD.
+  std::u16string blocks(40, u'\u2588');
+  std::string expected = "\xE2\x96\x88\xE2\x96\x88\xF0\x9F\x90\x89\n\xEF\xBF\xBD";
+  for (int i = 0; i < 40; ++i) expected += "\xE2\x96\x88";
+  expected += "\n";
+  // The least the session takes, a few more, and a size of the unit tests.
+  for (const std::size_t size : {6, 7, 8, 64}) {
+    SCOPED_TRACE(size);
+    FakeConsoleCalls console;
+    console.typed = {{u"\u2588\u2588\U0001F409\r\n\xD83D"}, {blocks + u"\r\n"}};
+    WindowsConsoleSession session(console);
+    session.prepare();
+    std::string typed;
+    // On the heap and no larger than asked, so that AddressSanitizer sees
+    // a byte written past its end.
+    const auto buffer = std::make_unique<char[]>(size);
+    for (std::size_t n; (n = session.read(buffer.get(), size)) > 0;) {
+      ASSERT_LE(n, size);
+      typed.append(buffer.get(), n);
+    }
+    EXPECT_EQ(typed, expected);
   }
-  EXPECT_EQ(typed, "\xE2\x96\x88\xE2\x96\x88\xF0\x9F\x90\x89\n");
 }
 
 TEST(WindowsConsoleSession, EndsTheRunTheSameWayOnEveryInterrupt) {
