@@ -76,6 +76,8 @@ class Win32ConsoleCalls final : public WindowsConsoleCalls {
     return {ok ? static_cast<std::uint32_t>(n) : 0, false};
   }
 
+  void discardTyped() override { FlushConsoleInputBuffer(keyboard_); }
+
   void clear() override {
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!GetConsoleScreenBufferInfo(screen_, &info)) return;

@@ -272,6 +272,7 @@ void WindowsConsoleSession::finish() {
 // Any line will do, and any end of the input too: the window is only being
 // held until the player is done reading.
 void WindowsConsoleSession::waitForEnter() {
+  calls_.discardTyped();
   for (;;) {
     const ConsoleRead got = calls_.read(typed_.data(), static_cast<std::uint32_t>(typed_.size()));
     if (got.interrupted) {

@@ -66,6 +66,8 @@ class WindowsConsoleCalls {
   // reports, which is not always what it took.
   virtual bool write(const char16_t* text, std::uint32_t length, std::uint32_t& written) = 0;
   virtual ConsoleRead read(char16_t* buffer, std::uint32_t size) = 0;
+  // Drops every key typed that no read has taken yet.
+  virtual void discardTyped() = 0;
   // Blanks the screen and puts the cursor at the top left by the console's
   // own calls, for a console without escape codes.
   virtual void clear() = 0;
@@ -104,7 +106,9 @@ class WindowsConsoleSession {
 
   // The game is over and its output is out. A game alone on its console was
   // started by a double-click, and its window closes the moment it ends, so
-  // it asks for Enter first; then the modes come back.
+  // it asks for Enter first, Enter typed after the question: keys typed
+  // ahead, a double Enter or a paste that ran on, would close the window
+  // unread. Then the modes come back.
   void finish();
 
   // Ctrl-C, Ctrl-Break, a closed window, a logoff or a shutdown: the modes

@@ -38,8 +38,10 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
   std::function<std::uint32_t(std::uint32_t)> reportWritten = [](std::uint32_t n) { return n; };
   bool writeFails = false;
   std::deque<TypedRead> typed;  // once empty, the console reads nothing more
+  // What the player types only once the keys waiting were dropped.
+  std::deque<TypedRead> typedLater;
 
-  std::vector<std::string> calls;  // setMode, clear, exitProcess and read, in order
+  std::vector<std::string> calls;  // setMode, clear, exitProcess, read and discard, in order
   std::vector<std::u16string> writes;
   // Called inside each write, before it is recorded.
   std::function<void()> duringWrite;
@@ -86,6 +88,11 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
     next.units.erase(0, n);
     if (next.units.empty()) typed.pop_front();
     return {n, false};
+  }
+  void discardTyped() override {
+    calls.push_back("discard");
+    typed = std::move(typedLater);
+    typedLater.clear();
   }
   void clear() override { calls.push_back("clear"); }
   void exitProcess(std::uint32_t status) override { calls.push_back("exit " + hex(status)); }
@@ -463,7 +470,9 @@ TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
     if (!c.keyboard) console.keyboardMode.reset();
     if (!c.screen) console.screenMode.reset();
     console.processes = c.processes;
-    console.typed = {{u"x"}, {u"yz\r\n"}};
+    // An Enter typed ahead, as a double-tapped one; then a line in two reads.
+    console.typed = {{u"\r\n"}};
+    console.typedLater = {{u"x"}, {u"yz\r\n"}};
     WindowsConsoleSession session(console);
     session.prepare();
     session.write("I don't blame you for stopping.\n");
@@ -472,10 +481,12 @@ TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
     if (c.holds) {
       EXPECT_EQ(console.screen(),
                 u"I don't blame you for stopping.\n\nPress Enter to close this window.");
-      EXPECT_EQ(console.calls, (std::vector<std::string>{"read", "read", "screen 0x3"}))
-          << "the whole line is read, then the modes come back";
+      EXPECT_EQ(console.calls, (std::vector<std::string>{"discard", "read", "read", "screen 0x3"}))
+          << "what was typed ahead is dropped, a whole line read, then the modes come back";
+      EXPECT_TRUE(console.typed.empty());
     } else {
-      EXPECT_EQ(console.typed.size(), 2u) << "nothing read";
+      EXPECT_EQ(console.typed.size(), 1u) << "nothing read or dropped";
+      EXPECT_EQ(console.typedLater.size(), 2u);
       EXPECT_EQ(console.screen().find(u"Press Enter"), std::u16string::npos);
     }
   }
@@ -484,12 +495,13 @@ TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
 TEST(WindowsConsoleSession, LetsCtrlCEndTheWaitForEnter) {
   FakeConsoleCalls console;
   console.processes = 1;
-  console.typed = {{u"", true}};
+  console.typedLater = {{u"", true}};
   WindowsConsoleSession session(console);
   session.prepare();
   console.calls.clear();
   session.finish();
-  EXPECT_EQ(console.calls, (std::vector<std::string>{"read", "screen 0x3", "exit 0xC000013A"}));
+  EXPECT_EQ(console.calls,
+            (std::vector<std::string>{"discard", "read", "screen 0x3", "exit 0xC000013A"}));
 }
 
 TEST(WindowsConsoleSession, ClearsByTheConsolesCallsOnlyWhileTheRunLasts) {
