@@ -99,12 +99,16 @@ void WindowsConsoleSession::restoreModes() {
 }
 
 int WindowsConsoleSession::write(std::string_view text) {
-  const std::lock_guard guard(lock_);
-  if (ending_) return 0;  // the interrupt has the screen; the process is going
-  if (screenFailed_) return EIO;
+  {
+    Guard guard(lock_);
+    if (ending_) {
+      awaitTheEnd(guard);  // the interrupt has the screen; the process is going
+      return 0;
+    }
+    if (screenFailed_) return EIO;
+  }
   for (const char c : text) decode(static_cast<unsigned char>(c));
-  if (!sendPending()) return EIO;
-  return 0;
+  return sendPending() ? 0 : EIO;
 }
 
 // One byte of UTF-8, as the UTF-8 standard decodes a stream: a byte that
@@ -160,9 +164,29 @@ void WindowsConsoleSession::put(std::uint32_t codePoint) {
 bool WindowsConsoleSession::sendPending() {
   const auto count = static_cast<std::uint32_t>(pendingSize_);
   pendingSize_ = 0;
+  if (count == 0) return true;
+  return outsideLock([&] { return writeUnits(pending_.data(), count); });
+}
+
+// Runs one of the game's own writes to the console without the lock, so
+// that an interrupt never waits on it. False when the screen is lost; a run
+// that is ending counts as written, since nothing more will be.
+template <typename Output>
+bool WindowsConsoleSession::outsideLock(Output output) {
+  Guard guard(lock_);
+  if (ending_) {
+    awaitTheEnd(guard);
+    return true;
+  }
   if (screenFailed_) return false;
-  if (!writeUnits(pending_.data(), count)) screenFailed_ = true;
-  return !screenFailed_;
+  writing_ = true;
+  guard.unlock();
+  const bool written = output();
+  guard.lock();
+  writing_ = false;
+  if (!written) screenFailed_ = true;
+  if (endAfterWrite_) endRun(guard, true);
+  return written;
 }
 
 bool WindowsConsoleSession::writeUnits(const char16_t* units, std::uint32_t count) {
@@ -181,8 +205,10 @@ bool WindowsConsoleSession::writeUnits(const char16_t* units, std::uint32_t coun
 }
 
 void WindowsConsoleSession::clear() {
-  const std::lock_guard guard(lock_);
-  if (!ending_) calls_.clear();
+  outsideLock([this] {
+    calls_.clear();
+    return true;
+  });
 }
 
 std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
@@ -197,6 +223,8 @@ std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
       // On Windows the Ctrl-C handler's thread may not have started yet;
       // whichever thread comes first ends the run, the same way.
       interrupt(EVENT_CTRL_C);
+      Guard guard(lock_);
+      awaitTheEnd(guard);
       return 0;
     }
     if (got.count == 0) return 0;
@@ -245,18 +273,22 @@ std::size_t WindowsConsoleSession::toUtf8(const char16_t* units, std::uint32_t c
 }
 
 void WindowsConsoleSession::finish() {
+  {
+    Guard guard(lock_);
+    if (ending_) return awaitTheEnd(guard);
+  }
+  // A sequence the game never finished is shown for what it is.
+  if (needed_ > 0) {
+    needed_ = 0;
+    lower_ = 0x80;
+    upper_ = 0xBF;
+    put(REPLACEMENT_CHARACTER);
+    sendPending();
+  }
   bool holdWindow = false;
   {
-    const std::lock_guard guard(lock_);
-    if (ending_) return;
-    // A sequence the game never finished is shown for what it is.
-    if (needed_ > 0) {
-      needed_ = 0;
-      lower_ = 0x80;
-      upper_ = 0xBF;
-      put(REPLACEMENT_CHARACTER);
-      sendPending();
-    }
+    Guard guard(lock_);
+    if (ending_) return awaitTheEnd(guard);
     holdWindow = keyboard_.isConsole && screen_.isConsole && !screenFailed_ &&
                  calls_.attachedProcesses() == 1;
   }
@@ -265,8 +297,9 @@ void WindowsConsoleSession::finish() {
     write(CLOSE_WINDOW_PROMPT);
     waitForEnter();
   }
-  const std::lock_guard guard(lock_);
-  if (!ending_) restoreModes();
+  Guard guard(lock_);
+  if (ending_) return awaitTheEnd(guard);
+  restoreModes();
 }
 
 // Any line will do, and any end of the input too: the window is only being
@@ -287,16 +320,50 @@ void WindowsConsoleSession::waitForEnter() {
 }
 
 void WindowsConsoleSession::interrupt(std::uint32_t event) {
-  const std::lock_guard guard(lock_);
-  if (ending_) return;
-  ending_ = true;
+  Guard guard(lock_);
+  if (exited_) return;
   const bool keys = event == EVENT_CTRL_C || event == EVENT_CTRL_BREAK;
+  if (ending_) {
+    // A second key adds nothing. A window that is going cannot wait for an
+    // ending held up by a paused line end.
+    if (!keys) exitNow();
+    return;
+  }
+  ending_ = true;
+  if (keys && writing_) {
+    endAfterWrite_ = true;  // the writer ends the run once its write is out
+    return;
+  }
+  endRun(guard, keys);
+}
+
+// The run is ending and no write is under way: for the keys a line end,
+// then the modes back and the end of the process.
+void WindowsConsoleSession::endRun(Guard& guard, bool keys) {
+  endAfterWrite_ = false;
+  if (exited_) return;  // a closing window ended it while the write was held up
   if (keys && screen_.isConsole && !screenFailed_) {
     // What the game had half written stays unwritten, as on any system
     // where an interrupt ends a program.
+    writing_ = true;
+    guard.unlock();
     const char16_t lineEnd = u'\n';
     writeUnits(&lineEnd, 1);
+    guard.lock();
+    writing_ = false;
   }
+  if (!exited_) exitNow();  // unless the window closed during the line end
+}
+
+void WindowsConsoleSession::exitNow() {
   restoreModes();
+  exited_ = true;
   calls_.exitProcess(INTERRUPTED_EXIT_STATUS);
+  ended_.notify_all();
+}
+
+// On Windows the process ends while this waits; a fake that returns from
+// the end lets the waits return too.
+void WindowsConsoleSession::awaitTheEnd(Guard& guard) {
+  ended_.wait(guard, [this] { return exited_; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -77,7 +78,11 @@ class WindowsConsoleCalls {
 
 // One run's use of the console. The console's Ctrl-C handler runs on a
 // thread of its own, so everything it touches is guarded by one lock, and
-// the first to end the run ends it for both threads.
+// the first to end the run ends it for both threads. No console write is
+// made under that lock: a selection in the window, or the Pause key, holds
+// a write up for as long as the player likes, and a handler that waited on
+// it would never put the modes back; a window closing is killed by Windows
+// within seconds.
 class WindowsConsoleSession {
  public:
   explicit WindowsConsoleSession(WindowsConsoleCalls& calls) : calls_(calls) {}
@@ -114,7 +119,10 @@ class WindowsConsoleSession {
   // Ctrl-C, Ctrl-Break, a closed window, a logoff or a shutdown: the modes
   // come back and the process ends with INTERRUPTED_EXIT_STATUS, after a line
   // end on the screen for the keys, so that what follows starts a line of
-  // its own.
+  // its own. Never waits on a write: for the keys, a write under way ends
+  // the run once it is out, and the handler returns at once; for the rest,
+  // the run ends at once and what the write held is lost with the window.
+  // Once a run is ending, the game's own thread waits for the end.
   void interrupt(std::uint32_t event);
 
  private:
@@ -124,27 +132,41 @@ class WindowsConsoleSession {
     bool changed = false;     // the mode was set and must come back
   };
 
+  using Guard = std::unique_lock<std::mutex>;
+
   bool settleMode(ConsoleStream stream, StreamState& state, std::uint32_t mode);
   void restoreModes();
   void decode(unsigned char byte);
   void put(std::uint32_t codePoint);
   bool sendPending();
+  template <typename Output>
+  bool outsideLock(Output output);
   bool writeUnits(const char16_t* units, std::uint32_t count);
+  void endRun(Guard& guard, bool keys);
+  void exitNow();
+  void awaitTheEnd(Guard& guard);
   std::size_t toUtf8(const char16_t* units, std::uint32_t count, char* out);
   void waitForEnter();
 
   WindowsConsoleCalls& calls_;
   std::mutex lock_;
+  std::condition_variable ended_;  // told when the process was ended
 
-  // Set once by prepare, read by both threads after.
+  // Set once by prepare, read by both threads after; changed is guarded by
+  // lock_.
   StreamState keyboard_;
   StreamState screen_;
 
   // Guarded by lock_.
-  bool ending_ = false;        // an interrupt is ending the run
-  bool screenFailed_ = false;  // a write failed, so nothing more is written
-  // The UTF-8 sequence being read: bytes still to come, the bits so far, and
-  // the range of the next byte, as the UTF-8 standard bounds it.
+  bool ending_ = false;         // an interrupt is ending the run
+  bool exited_ = false;         // the process was told to end; on Windows it is gone
+  bool writing_ = false;        // a thread writes to the console, outside the lock
+  bool endAfterWrite_ = false;  // a key came during that write: its writer ends the run
+  bool screenFailed_ = false;   // a write failed, so nothing more is written
+
+  // The game's thread alone touches these: what it wrote that is not out
+  // yet. The UTF-8 sequence being read: bytes still to come, the bits so
+  // far, and the range of the next byte, as the UTF-8 standard bounds it.
   int needed_ = 0;
   std::uint32_t codePoint_ = 0;
   unsigned char lower_ = 0x80;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -448,6 +449,65 @@ TEST(WindowsConsoleSession, WaitsForTheWriteUnderWayBeforeEndingTheRun) {
   handler.join();
   EXPECT_EQ(console.screen(), u"I don't blame you for stopping.\n");
   EXPECT_EQ(console.calls.back(), "exit 0xC000013A");
+}
+
+// A selection in the window, or the Pause key, holds a write up for as long
+// as the player likes. A closing window is killed by Windows within
+// seconds, so its handler ends the run at once, modes and all; a key's
+// handler leaves the ending to the write and returns, so that a close after
+// it still finds the way clear.
+TEST(WindowsConsoleSession, NeverWaitsOnAWriteHeldUpOnTheScreen) {
+  const struct {
+    const char* what;
+    std::vector<std::uint32_t> events;   // each handled on a thread of its own, in turn
+    std::vector<std::string> whileHeld;  // the calls made while the write is held up
+    std::u16string screen;               // once it has gone on
+  } CASES[] = {
+      {"the window closed", {EVENT_CLOSE}, {"screen 0x3", "exit 0xC000013A"}, u"Welcome"},
+      {"Ctrl-Break", {EVENT_CTRL_BREAK}, {}, u"Welcome\n"},
+      {"Ctrl-Break, then the window closed",
+       {EVENT_CTRL_BREAK, EVENT_CLOSE},
+       {"screen 0x3", "exit 0xC000013A"},
+       u"Welcome"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    FakeConsoleCalls console;
+    WindowsConsoleSession session(console);
+    session.prepare();
+    console.calls.clear();
+
+    std::promise<void> held;
+    std::promise<void> goOn;
+    bool first = true;
+    console.duringWrite = [&] {
+      if (!first) return;
+      first = false;
+      held.set_value();
+      goOn.get_future().wait();
+    };
+    std::thread game([&] { session.write("Welcome"); });
+    held.get_future().wait();
+    std::vector<std::future<void>> handlers;
+    bool returned = true;
+    for (const std::uint32_t event : c.events) {
+      handlers.push_back(
+          std::async(std::launch::async, [&session, event] { session.interrupt(event); }));
+      // A sound handler returns at once and the test never waits this long;
+      // the bound only lets one that waits on the write fail, not hang.
+      returned = returned &&
+                 handlers.back().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    }
+    const std::vector<std::string> whileHeld = console.calls;
+    goOn.set_value();
+    game.join();
+    for (const std::future<void>& handler : handlers) handler.wait();
+    EXPECT_TRUE(returned) << "a handler waited on the write";
+    EXPECT_EQ(whileHeld, c.whileHeld);
+    EXPECT_EQ(console.screen(), c.screen);
+    EXPECT_EQ(console.calls, (std::vector<std::string>{"screen 0x3", "exit 0xC000013A"}))
+        << "the modes come back once, and the process ends once";
+  }
 }
 
 TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
