@@ -53,6 +53,14 @@ class Win32ConsoleCalls final : public WindowsConsoleCalls {
 
   std::uint32_t outputCodePage() override { return GetConsoleOutputCP(); }
 
+  bool cursor(std::uint32_t& column, std::uint32_t& width) override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return false;
+    column = static_cast<std::uint32_t>(info.dwCursorPosition.X);
+    width = static_cast<std::uint32_t>(info.dwSize.X);
+    return true;
+  }
+
   std::uint32_t attachedProcesses() override {
     // The count comes back whatever the room for the identifiers.
     DWORD ids[2];

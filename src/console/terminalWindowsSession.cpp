@@ -72,6 +72,10 @@ ScreenSetup WindowsConsoleSession::prepare() {
   const bool escapeCodes =
       settleMode(ConsoleStream::SCREEN, screen_, plain | MODE_VIRTUAL_TERMINAL_PROCESSING);
   if (!escapeCodes) settleMode(ConsoleStream::SCREEN, screen_, plain);
+  // A console that takes escape codes waits for the next character before
+  // it wraps, as a terminal does; one that refuses them does not.
+  wrapsAtOnce_ = !escapeCodes;
+  findCursor();
 
   const std::uint32_t codePage = calls_.outputCodePage();
   const bool wideBlock =
@@ -151,6 +155,7 @@ void WindowsConsoleSession::decode(unsigned char byte) {
 // The buffer goes out before it could take only half of a pair, so every
 // write to the console holds whole characters.
 void WindowsConsoleSession::put(std::uint32_t codePoint) {
+  if (wrapsAtOnce_ && !advanceCursor(codePoint)) return;
   if (pending_.size() - pendingSize_ < 2 && !sendPending()) return;
   if (codePoint < 0x10000) {
     pending_[pendingSize_++] = static_cast<char16_t>(codePoint);
@@ -159,6 +164,36 @@ void WindowsConsoleSession::put(std::uint32_t codePoint) {
   codePoint -= 0x10000;
   pending_[pendingSize_++] = static_cast<char16_t>(0xD800 + (codePoint >> 10));
   pending_[pendingSize_++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+}
+
+// Follows the cursor over one character; false for a line end that the
+// wrap of a full row has made already. The game writes no control
+// character but the line end and the bell, which moves nothing.
+bool WindowsConsoleSession::advanceCursor(std::uint32_t codePoint) {
+  const bool wrapped = wrapped_;
+  if (codePoint == '\n' || codePoint == '\r') {
+    column_ = 0;
+    // After a CR the wrap still stands: an LF would still leave a blank row.
+    wrapped_ = wrapped && codePoint == '\r';
+    return !(wrapped && codePoint == '\n');
+  }
+  if (codePoint < 0x20) return true;
+  wrapped_ = false;
+  if (width_ > 0 && ++column_ >= width_) {
+    column_ = 0;
+    wrapped_ = true;
+  }
+  return true;
+}
+
+// Where the cursor stands once the console has moved it itself: at the
+// start, after the clear, after the echo of a typed line. The row's width
+// is read again too, since the player may change it in the window's
+// properties.
+void WindowsConsoleSession::findCursor() {
+  if (!wrapsAtOnce_) return;
+  wrapped_ = false;
+  if (!calls_.cursor(column_, width_)) width_ = 0;
 }
 
 bool WindowsConsoleSession::sendPending() {
@@ -209,6 +244,7 @@ void WindowsConsoleSession::clear() {
     calls_.clear();
     return true;
   });
+  findCursor();
 }
 
 std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
@@ -228,6 +264,7 @@ std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
       return 0;
     }
     if (got.count == 0) return 0;
+    findCursor();
     const std::size_t n = toUtf8(typed_.data(), got.count, buffer);
     // A read that held only the LF of a CR LF gives nothing, and is no end.
     if (n > 0) return n;

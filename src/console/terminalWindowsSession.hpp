@@ -61,6 +61,9 @@ class WindowsConsoleCalls {
   // refuses virtual-terminal processing.
   virtual bool setMode(ConsoleStream stream, std::uint32_t mode) = 0;
   virtual std::uint32_t outputCodePage() = 0;
+  // The cursor's column and the width of the screen's rows, both counted
+  // from 0 in character cells; false when they cannot be told.
+  virtual bool cursor(std::uint32_t& column, std::uint32_t& width) = 0;
   // How many processes share the console; 0 when that cannot be told.
   virtual std::uint32_t attachedProcesses() = 0;
   // False when the write failed; otherwise written is what the console
@@ -100,7 +103,10 @@ class WindowsConsoleSession {
   bool screenIsConsole() const { return screen_.isConsole; }
 
   // Writes UTF-8 to the screen. A sequence cut off at the end of one write
-  // is finished by the next. Gives 0 once all is out, otherwise EIO.
+  // is finished by the next. Gives 0 once all is out, otherwise EIO. A
+  // console without escape codes moves the cursor to the next row as soon
+  // as a row is full, so the line end right after a full row is left out:
+  // it would leave a blank row, where a terminal leaves none.
   int write(std::string_view text);
   void clear();
 
@@ -138,6 +144,8 @@ class WindowsConsoleSession {
   void restoreModes();
   void decode(unsigned char byte);
   void put(std::uint32_t codePoint);
+  bool advanceCursor(std::uint32_t codePoint);
+  void findCursor();
   bool sendPending();
   template <typename Output>
   bool outsideLock(Output output);
@@ -173,6 +181,13 @@ class WindowsConsoleSession {
   unsigned char upper_ = 0xBF;
   std::array<char16_t, 2048> pending_{};  // UTF-16 yet to be written
   std::size_t pendingSize_ = 0;
+  // Where the cursor stands, on a console that wraps a full row at once:
+  // the width of a row (0 when it cannot be told), the column, and whether
+  // the last character filled its row and the cursor went on to the next.
+  bool wrapsAtOnce_ = false;
+  std::uint32_t width_ = 0;
+  std::uint32_t column_ = 0;
+  bool wrapped_ = false;
 
   // Only the main thread reads.
   std::array<char16_t, 1024> typed_{};

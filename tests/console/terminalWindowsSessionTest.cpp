@@ -34,6 +34,9 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
   std::optional<std::uint32_t> screenMode = 0x3;
   bool refusesEscapeCodes = false;  // a console before Windows 10
   std::uint32_t codePage = 437;
+  // Where the console says the cursor stands, and how wide a row is.
+  std::uint32_t cursorColumn = 0;
+  std::uint32_t width = 80;
   std::uint32_t processes = 2;  // the game and the shell that started it
   // What a write reports for the units it was given.
   std::function<std::uint32_t(std::uint32_t)> reportWritten = [](std::uint32_t n) { return n; };
@@ -67,6 +70,11 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
     return true;
   }
   std::uint32_t outputCodePage() override { return codePage; }
+  bool cursor(std::uint32_t& column, std::uint32_t& rowWidth) override {
+    column = cursorColumn;
+    rowWidth = width;
+    return width > 0;
+  }
   std::uint32_t attachedProcesses() override { return processes; }
   bool write(const char16_t* text, std::uint32_t length, std::uint32_t& written) override {
     if (duringWrite) duringWrite();
@@ -217,6 +225,72 @@ TEST(WindowsConsoleSession, WritesTheGamesUtf8AsUtf16) {
     WindowsConsoleSession session(console);
     session.prepare();
     for (const std::string& text : c.writes) EXPECT_EQ(session.write(text), 0);
+    EXPECT_EQ(console.screen(), c.screen);
+  }
+}
+
+TEST(WindowsConsoleSession, LeavesNoBlankRowAfterAFullRowWhereTheConsoleWrapsAtOnce) {
+  const std::string full(80, 'x');
+  const std::u16string fullUnits(80, u'x');
+  const std::string complaint =
+      "You must enter the number of the weapon that you want to attack the dragon with!";
+  const struct {
+    const char* what;
+    bool refusesEscapeCodes;  // a console that wraps a full row at once
+    std::uint32_t width;      // 0 where it cannot be told
+    std::uint32_t startColumn;
+    std::vector<std::string> writes;  // "<read>" for a typed line between them
+    std::u16string screen;
+  } CASES[] = {
+      {"a full row", true, 80, 0, {full + "\nnext\n"}, fullUnits + u"next\n"},
+      {"the weapon's complaint",
+       true,
+       80,
+       0,
+       {complaint + "\n"},
+       std::u16string(complaint.begin(), complaint.end())},
+      {"a row one short", true, 80, 0, {full.substr(1) + "\n"}, fullUnits.substr(1) + u"\n"},
+      {"two full rows", true, 80, 0, {full + full + "\n"}, fullUnits + fullUnits},
+      {"a full row and a bit", true, 80, 0, {full + "x\n"}, fullUnits + u"x\n"},
+      {"a full row, then an empty line", true, 80, 0, {full + "\n\n"}, fullUnits + u"\n"},
+      {"a full row over two writes",
+       true,
+       80,
+       0,
+       {full.substr(40), full.substr(40) + "\n"},
+       fullUnits},
+      {"the bell counts no column", true, 80, 0, {"\a" + full + "\a\n"}, u"\a" + fullUnits + u"\a"},
+      {"a full row ended by CR LF", true, 80, 0, {full + "\r\n"}, fullUnits + u"\r"},
+      {"started mid-row", true, 80, 20, {full.substr(20) + "\n"}, fullUnits.substr(20)},
+      {"a full row after a typed line",
+       true,
+       80,
+       0,
+       {"Number: ", "<read>", full + "\n"},
+       u"Number: " + fullUnits},
+      {"a wider window", true, 120, 0, {full + "\n"}, fullUnits + u"\n"},
+      {"a width that cannot be told", true, 0, 0, {full + "\n"}, fullUnits + u"\n"},
+      // Windows 10's console, like a terminal, wraps only at the next character.
+      {"a console with escape codes", false, 80, 0, {full + "\n"}, fullUnits + u"\n"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    FakeConsoleCalls console;
+    console.refusesEscapeCodes = c.refusesEscapeCodes;
+    console.width = c.width;
+    console.cursorColumn = c.startColumn;
+    console.typed = {{u"3\r\n"}};
+    WindowsConsoleSession session(console);
+    session.prepare();
+    console.cursorColumn = 0;  // the echo of a typed line ends with its line end
+    for (const std::string& text : c.writes) {
+      if (text == "<read>") {
+        char buffer[64];
+        EXPECT_EQ(session.read(buffer, sizeof buffer), 2u);
+      } else {
+        EXPECT_EQ(session.write(text), 0);
+      }
+    }
     EXPECT_EQ(console.screen(), c.screen);
   }
 }
