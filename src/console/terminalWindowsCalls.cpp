@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/terminalSystem.hpp"
@@ -52,6 +53,20 @@ class Win32ConsoleCalls final : public WindowsConsoleCalls {
   }
 
   std::uint32_t outputCodePage() override { return GetConsoleOutputCP(); }
+
+  std::uint32_t systemCodePage() override { return GetOEMCP(); }
+
+  std::u16string fontName() override {
+    CONSOLE_FONT_INFOEX font{};
+    font.cbSize = sizeof font;
+    std::u16string name;
+    if (!GetCurrentConsoleFontEx(screen_, FALSE, &font)) return name;
+    for (const WCHAR unit : font.FaceName) {
+      if (unit == 0) break;
+      name += static_cast<char16_t>(unit);
+    }
+    return name;
+  }
 
   bool cursor(std::uint32_t& column, std::uint32_t& width) override {
     CONSOLE_SCREEN_BUFFER_INFO info;

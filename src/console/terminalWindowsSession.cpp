@@ -8,14 +8,33 @@
 namespace {
 
 // On Japanese, Chinese and Korean Windows the console's fonts (MS Gothic,
-// SimSun, MingLiU and their kin) draw the full block two columns wide, so
-// every wall of the tombstone would stand out of line. '#' is one column in
-// every font and code page, and a wall of them still reads as hewn stone.
+// NSimSun, MingLiU, GulimChe and their kin) draw the full block two columns
+// wide, so every wall of the tombstone would stand out of line. '#' is one
+// column in every font and code page, and a wall of them still reads as
+// hewn stone, so where there is doubt the stone is drawn in '#'.
 constexpr std::string_view ASCII_BLOCK = "#";
 
 // The code pages of those consoles: Japanese, simplified Chinese, Korean and
-// traditional Chinese.
+// traditional Chinese. A console switched to UTF-8 by "chcp 65001" keeps
+// the font of its first code page, the system's, so that one counts too.
 constexpr std::uint32_t WIDE_BLOCK_CODE_PAGES[] = {932, 936, 949, 950};
+
+bool isWideBlockCodePage(std::uint32_t codePage) {
+  return std::find(std::begin(WIDE_BLOCK_CODE_PAGES), std::end(WIDE_BLOCK_CODE_PAGES), codePage) !=
+         std::end(WIDE_BLOCK_CODE_PAGES);
+}
+
+// The console offers those fonts only on the systems that have them, under
+// names in their own script; a face named in kana, hangul or Chinese
+// characters, or in full-width letters, is one of them.
+bool isWideBlockFont(std::u16string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char16_t unit) {
+    return (unit >= 0x3040 && unit <= 0x30FF)      // hiragana and katakana
+           || (unit >= 0x4E00 && unit <= 0x9FFF)   // Chinese characters
+           || (unit >= 0xAC00 && unit <= 0xD7AF)   // hangul
+           || (unit >= 0xFF01 && unit <= 0xFF5E);  // full-width letters
+  });
+}
 
 constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr char16_t END_OF_INPUT_KEY = 26;  // Ctrl-Z
@@ -77,10 +96,9 @@ ScreenSetup WindowsConsoleSession::prepare() {
   wrapsAtOnce_ = !escapeCodes;
   findCursor();
 
-  const std::uint32_t codePage = calls_.outputCodePage();
-  const bool wideBlock =
-      std::find(std::begin(WIDE_BLOCK_CODE_PAGES), std::end(WIDE_BLOCK_CODE_PAGES), codePage) !=
-      std::end(WIDE_BLOCK_CODE_PAGES);
+  const bool wideBlock = isWideBlockCodePage(calls_.outputCodePage()) ||
+                         isWideBlockCodePage(calls_.systemCodePage()) ||
+                         isWideBlockFont(calls_.fontName());
   return {escapeCodes ? ClearBy::ESCAPE_CODES : ClearBy::SYSTEM,
           wideBlock ? ASCII_BLOCK : FULL_BLOCK};
 }

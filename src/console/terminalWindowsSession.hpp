@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "console/terminalSystem.hpp"
@@ -61,6 +62,11 @@ class WindowsConsoleCalls {
   // refuses virtual-terminal processing.
   virtual bool setMode(ConsoleStream stream, std::uint32_t mode) = 0;
   virtual std::uint32_t outputCodePage() = 0;
+  // The code page of the system's language for programs without Unicode:
+  // the one a new console starts in, and whose font it is given.
+  virtual std::uint32_t systemCodePage() = 0;
+  // The face name of the console's font; empty when it cannot be told.
+  virtual std::u16string fontName() = 0;
   // The cursor's column and the width of the screen's rows, both counted
   // from 0 in character cells; false when they cannot be told.
   virtual bool cursor(std::uint32_t& column, std::uint32_t& width) = 0;

@@ -34,6 +34,8 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
   std::optional<std::uint32_t> screenMode = 0x3;
   bool refusesEscapeCodes = false;  // a console before Windows 10
   std::uint32_t codePage = 437;
+  std::uint32_t systemPage = 437;  // the code page of the system's language
+  std::u16string font = u"Consolas";
   // Where the console says the cursor stands, and how wide a row is.
   std::uint32_t cursorColumn = 0;
   std::uint32_t width = 80;
@@ -70,6 +72,8 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
     return true;
   }
   std::uint32_t outputCodePage() override { return codePage; }
+  std::uint32_t systemCodePage() override { return systemPage; }
+  std::u16string fontName() override { return font; }
   bool cursor(std::uint32_t& column, std::uint32_t& rowWidth) override {
     column = cursorColumn;
     rowWidth = width;
@@ -175,20 +179,36 @@ TEST(WindowsConsoleSession, LeavesAPipeOrAFileAlone) {
 
 TEST(WindowsConsoleSession, DrawsTheStoneInAsciiWhereTheFontDrawsTheBlockTwoWide) {
   const struct {
+    const char* what;
     std::uint32_t codePage;
+    std::uint32_t systemCodePage;
+    std::u16string font;
     std::string_view block;
   } CASES[] = {
-      {932, "#"},         // Japanese
-      {936, "#"},         // simplified Chinese
-      {949, "#"},         // Korean
-      {950, "#"},         // traditional Chinese
-      {437, FULL_BLOCK},  // the code pages of the west draw it one wide
-      {850, FULL_BLOCK}, {1252, FULL_BLOCK}, {65001, FULL_BLOCK},
+      {"Japanese", 932, 932, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", "#"},
+      {"simplified Chinese", 936, 936, u"\u65B0\u5B8B\u4F53", "#"},
+      {"Korean", 949, 949, u"\uAD74\uB9BC\uCCB4", "#"},
+      {"traditional Chinese", 950, 950, u"\u7D30\u660E\u9AD4", "#"},
+      {"a Japanese code page, the font unknown", 932, 437, u"", "#"},
+      // chcp 65001 keeps the font of the system's code page.
+      {"Japanese after chcp 65001", 65001, 932, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", "#"},
+      {"Korean after chcp 65001, the font unknown", 65001, 949, u"", "#"},
+      {"a Chinese font on UTF-8", 65001, 65001, u"\u65B0\u5B8B\u4F53", "#"},
+      {"a Korean font on UTF-8", 65001, 437, u"\uAD74\uB9BC\uCCB4", "#"},
+      // The fonts of the west draw it one wide.
+      {"the United States", 437, 437, u"Consolas", FULL_BLOCK},
+      {"western Europe", 850, 850, u"Lucida Console", FULL_BLOCK},
+      {"raster fonts", 437, 437, u"Terminal", FULL_BLOCK},
+      {"ANSI Latin 1", 1252, 1252, u"Consolas", FULL_BLOCK},
+      {"UTF-8 in the west", 65001, 850, u"Consolas", FULL_BLOCK},
+      {"UTF-8, the font unknown", 65001, 437, u"", FULL_BLOCK},
   };
   for (const auto& c : CASES) {
-    SCOPED_TRACE(c.codePage);
+    SCOPED_TRACE(c.what);
     FakeConsoleCalls console;
     console.codePage = c.codePage;
+    console.systemPage = c.systemCodePage;
+    console.font = c.font;
     WindowsConsoleSession session(console);
     EXPECT_EQ(session.prepare().fullBlock, c.block);
     EXPECT_EQ(console.calls, std::vector<std::string>{"screen 0x7"}) << "no code page is set";
