@@ -5,7 +5,7 @@
 
 // The terminal console's calls into the operating system. Each system has
 // one source file of its own that answers them (terminalPosix.cpp,
-// terminalWindows.cpp), and the build takes the one for the system it
+// terminalWindowsCalls.cpp), and the build takes the one for the system it
 // builds for, so nothing else needs to know which it is.
 
 // How the screen is cleared: not at all into a pipe or a file, where the

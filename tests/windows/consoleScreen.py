@@ -206,6 +206,19 @@ class Session:
                 raise ScreenError("waited for %r; the screen shows:\n%s" % (text, self.screen.text()))
             running = self.read(0.1)
 
+    def runsOn(self, seconds):
+        """Whether the program still runs once the time is up. Only a program
+        that should not end is asked, so the time bounds how long a fault
+        takes to show, never whether a sound run passes."""
+        self.read(seconds)
+        pid, status = os.waitpid(self.pid, os.WNOHANG)
+        if pid == 0:
+            return True
+        os.close(self.fd)
+        Session.running.remove(self)
+        self.status = os.waitstatus_to_exitcode(status)
+        return False
+
     def wait(self, seconds=60):
         """Waits for the program to end and gives its exit status."""
         end = time.monotonic() + seconds

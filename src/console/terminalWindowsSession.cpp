@@ -1,4 +1,4 @@
-#include "console/windowsConsole.hpp"
+#include "console/terminalWindowsSession.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,14 +8,33 @@
 namespace {
 
 // On Japanese, Chinese and Korean Windows the console's fonts (MS Gothic,
-// SimSun, MingLiU and their kin) draw the full block two columns wide, so
-// every wall of the tombstone would stand out of line. '#' is one column in
-// every font and code page, and a wall of them still reads as hewn stone.
+// NSimSun, MingLiU, GulimChe and their kin) draw the full block two columns
+// wide, so every wall of the tombstone would stand out of line. '#' is one
+// column in every font and code page, and a wall of them still reads as
+// hewn stone, so where there is doubt the stone is drawn in '#'.
 constexpr std::string_view ASCII_BLOCK = "#";
 
 // The code pages of those consoles: Japanese, simplified Chinese, Korean and
-// traditional Chinese.
+// traditional Chinese. A console switched to UTF-8 by "chcp 65001" keeps
+// the font of its first code page, the system's, so that one counts too.
 constexpr std::uint32_t WIDE_BLOCK_CODE_PAGES[] = {932, 936, 949, 950};
+
+bool isWideBlockCodePage(std::uint32_t codePage) {
+  return std::find(std::begin(WIDE_BLOCK_CODE_PAGES), std::end(WIDE_BLOCK_CODE_PAGES), codePage) !=
+         std::end(WIDE_BLOCK_CODE_PAGES);
+}
+
+// The console offers those fonts only on the systems that have them, under
+// names in their own script; a face named in kana, hangul or Chinese
+// characters, or in full-width letters, is one of them.
+bool isWideBlockFont(std::u16string_view name) {
+  return std::any_of(name.begin(), name.end(), [](char16_t unit) {
+    return (unit >= 0x3040 && unit <= 0x30FF)      // hiragana and katakana
+           || (unit >= 0x4E00 && unit <= 0x9FFF)   // Chinese characters
+           || (unit >= 0xAC00 && unit <= 0xD7AF)   // hangul
+           || (unit >= 0xFF01 && unit <= 0xFF5E);  // full-width letters
+  });
+}
 
 constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr char16_t END_OF_INPUT_KEY = 26;  // Ctrl-Z
@@ -72,11 +91,14 @@ ScreenSetup WindowsConsoleSession::prepare() {
   const bool escapeCodes =
       settleMode(ConsoleStream::SCREEN, screen_, plain | MODE_VIRTUAL_TERMINAL_PROCESSING);
   if (!escapeCodes) settleMode(ConsoleStream::SCREEN, screen_, plain);
+  // A console that takes escape codes waits for the next character before
+  // it wraps, as a terminal does; one that refuses them does not.
+  wrapsAtOnce_ = !escapeCodes;
+  findCursor();
 
-  const std::uint32_t codePage = calls_.outputCodePage();
-  const bool wideBlock =
-      std::find(std::begin(WIDE_BLOCK_CODE_PAGES), std::end(WIDE_BLOCK_CODE_PAGES), codePage) !=
-      std::end(WIDE_BLOCK_CODE_PAGES);
+  const bool wideBlock = isWideBlockCodePage(calls_.outputCodePage()) ||
+                         isWideBlockCodePage(calls_.systemCodePage()) ||
+                         isWideBlockFont(calls_.fontName());
   return {escapeCodes ? ClearBy::ESCAPE_CODES : ClearBy::SYSTEM,
           wideBlock ? ASCII_BLOCK : FULL_BLOCK};
 }
@@ -99,12 +121,16 @@ void WindowsConsoleSession::restoreModes() {
 }
 
 int WindowsConsoleSession::write(std::string_view text) {
-  const std::lock_guard guard(lock_);
-  if (ending_) return 0;  // the interrupt has the screen; the process is going
-  if (screenFailed_) return EIO;
+  {
+    Guard guard(lock_);
+    if (ending_) {
+      awaitTheEnd(guard);  // the interrupt has the screen; the process is going
+      return 0;
+    }
+    if (screenFailed_) return EIO;
+  }
   for (const char c : text) decode(static_cast<unsigned char>(c));
-  if (!sendPending()) return EIO;
-  return 0;
+  return sendPending() ? 0 : EIO;
 }
 
 // One byte of UTF-8, as the UTF-8 standard decodes a stream: a byte that
@@ -147,6 +173,7 @@ void WindowsConsoleSession::decode(unsigned char byte) {
 // The buffer goes out before it could take only half of a pair, so every
 // write to the console holds whole characters.
 void WindowsConsoleSession::put(std::uint32_t codePoint) {
+  if (wrapsAtOnce_ && !advanceCursor(codePoint)) return;
   if (pending_.size() - pendingSize_ < 2 && !sendPending()) return;
   if (codePoint < 0x10000) {
     pending_[pendingSize_++] = static_cast<char16_t>(codePoint);
@@ -157,12 +184,62 @@ void WindowsConsoleSession::put(std::uint32_t codePoint) {
   pending_[pendingSize_++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
 }
 
+// Follows the cursor over one character; false for a line end that the
+// wrap of a full row has made already. The game writes no control
+// character but the line end and the bell, which moves nothing.
+bool WindowsConsoleSession::advanceCursor(std::uint32_t codePoint) {
+  const bool wrapped = wrapped_;
+  if (codePoint == '\n' || codePoint == '\r') {
+    column_ = 0;
+    // After a CR the wrap still stands: an LF would still leave a blank row.
+    wrapped_ = wrapped && codePoint == '\r';
+    return !(wrapped && codePoint == '\n');
+  }
+  if (codePoint < 0x20) return true;
+  wrapped_ = false;
+  if (width_ > 0 && ++column_ >= width_) {
+    column_ = 0;
+    wrapped_ = true;
+  }
+  return true;
+}
+
+// Where the cursor stands once the console has moved it itself: at the
+// start, after the clear, after the echo of a typed line. The row's width
+// is read again too, since the player may change it in the window's
+// properties.
+void WindowsConsoleSession::findCursor() {
+  if (!wrapsAtOnce_) return;
+  wrapped_ = false;
+  if (!calls_.cursor(column_, width_)) width_ = 0;
+}
+
 bool WindowsConsoleSession::sendPending() {
   const auto count = static_cast<std::uint32_t>(pendingSize_);
   pendingSize_ = 0;
+  if (count == 0) return true;
+  return outsideLock([&] { return writeUnits(pending_.data(), count); });
+}
+
+// Runs one of the game's own writes to the console without the lock, so
+// that an interrupt never waits on it. False when the screen is lost; a run
+// that is ending counts as written, since nothing more will be.
+template <typename Output>
+bool WindowsConsoleSession::outsideLock(Output output) {
+  Guard guard(lock_);
+  if (ending_) {
+    awaitTheEnd(guard);
+    return true;
+  }
   if (screenFailed_) return false;
-  if (!writeUnits(pending_.data(), count)) screenFailed_ = true;
-  return !screenFailed_;
+  writing_ = true;
+  guard.unlock();
+  const bool written = output();
+  guard.lock();
+  writing_ = false;
+  if (!written) screenFailed_ = true;
+  if (endAfterWrite_) endRun(guard, true);
+  return written;
 }
 
 bool WindowsConsoleSession::writeUnits(const char16_t* units, std::uint32_t count) {
@@ -181,14 +258,18 @@ bool WindowsConsoleSession::writeUnits(const char16_t* units, std::uint32_t coun
 }
 
 void WindowsConsoleSession::clear() {
-  const std::lock_guard guard(lock_);
-  if (!ending_) calls_.clear();
+  outsideLock([this] {
+    calls_.clear();
+    return true;
+  });
+  findCursor();
 }
 
 std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
-  // At most three bytes of UTF-8 for each unit read, and one more where a
-  // unit finishes a pair whose first half came before.
-  const std::size_t room = (size - 1) / 3;
+  // At most three bytes of UTF-8 for each unit read, and three more for a
+  // first half of a pair held over from the last read: when the unit after
+  // it is no second half, the half stands for U+FFFD before that unit.
+  const std::size_t room = (size - 3) / 3;
   while (!keyboardEnded_) {
     const auto units = static_cast<std::uint32_t>(std::min(room, typed_.size()));
     const ConsoleRead got = calls_.read(typed_.data(), units);
@@ -196,9 +277,12 @@ std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
       // On Windows the Ctrl-C handler's thread may not have started yet;
       // whichever thread comes first ends the run, the same way.
       interrupt(EVENT_CTRL_C);
+      Guard guard(lock_);
+      awaitTheEnd(guard);
       return 0;
     }
     if (got.count == 0) return 0;
+    findCursor();
     const std::size_t n = toUtf8(typed_.data(), got.count, buffer);
     // A read that held only the LF of a CR LF gives nothing, and is no end.
     if (n > 0) return n;
@@ -244,18 +328,22 @@ std::size_t WindowsConsoleSession::toUtf8(const char16_t* units, std::uint32_t c
 }
 
 void WindowsConsoleSession::finish() {
+  {
+    Guard guard(lock_);
+    if (ending_) return awaitTheEnd(guard);
+  }
+  // A sequence the game never finished is shown for what it is.
+  if (needed_ > 0) {
+    needed_ = 0;
+    lower_ = 0x80;
+    upper_ = 0xBF;
+    put(REPLACEMENT_CHARACTER);
+    sendPending();
+  }
   bool holdWindow = false;
   {
-    const std::lock_guard guard(lock_);
-    if (ending_) return;
-    // A sequence the game never finished is shown for what it is.
-    if (needed_ > 0) {
-      needed_ = 0;
-      lower_ = 0x80;
-      upper_ = 0xBF;
-      put(REPLACEMENT_CHARACTER);
-      sendPending();
-    }
+    Guard guard(lock_);
+    if (ending_) return awaitTheEnd(guard);
     holdWindow = keyboard_.isConsole && screen_.isConsole && !screenFailed_ &&
                  calls_.attachedProcesses() == 1;
   }
@@ -264,13 +352,15 @@ void WindowsConsoleSession::finish() {
     write(CLOSE_WINDOW_PROMPT);
     waitForEnter();
   }
-  const std::lock_guard guard(lock_);
-  if (!ending_) restoreModes();
+  Guard guard(lock_);
+  if (ending_) return awaitTheEnd(guard);
+  restoreModes();
 }
 
 // Any line will do, and any end of the input too: the window is only being
 // held until the player is done reading.
 void WindowsConsoleSession::waitForEnter() {
+  calls_.discardTyped();
   for (;;) {
     const ConsoleRead got = calls_.read(typed_.data(), static_cast<std::uint32_t>(typed_.size()));
     if (got.interrupted) {
@@ -285,16 +375,50 @@ void WindowsConsoleSession::waitForEnter() {
 }
 
 void WindowsConsoleSession::interrupt(std::uint32_t event) {
-  const std::lock_guard guard(lock_);
-  if (ending_) return;
-  ending_ = true;
+  Guard guard(lock_);
+  if (exited_) return;
   const bool keys = event == EVENT_CTRL_C || event == EVENT_CTRL_BREAK;
+  if (ending_) {
+    // A second key adds nothing. A window that is going cannot wait for an
+    // ending held up by a paused line end.
+    if (!keys) exitNow();
+    return;
+  }
+  ending_ = true;
+  if (keys && writing_) {
+    endAfterWrite_ = true;  // the writer ends the run once its write is out
+    return;
+  }
+  endRun(guard, keys);
+}
+
+// The run is ending and no write is under way: for the keys a line end,
+// then the modes back and the end of the process.
+void WindowsConsoleSession::endRun(Guard& guard, bool keys) {
+  endAfterWrite_ = false;
+  if (exited_) return;  // a closing window ended it while the write was held up
   if (keys && screen_.isConsole && !screenFailed_) {
     // What the game had half written stays unwritten, as on any system
     // where an interrupt ends a program.
+    writing_ = true;
+    guard.unlock();
     const char16_t lineEnd = u'\n';
     writeUnits(&lineEnd, 1);
+    guard.lock();
+    writing_ = false;
   }
+  if (!exited_) exitNow();  // unless the window closed during the line end
+}
+
+void WindowsConsoleSession::exitNow() {
   restoreModes();
+  exited_ = true;
   calls_.exitProcess(INTERRUPTED_EXIT_STATUS);
+  ended_.notify_all();
+}
+
+// On Windows the process ends while this waits; a fake that returns from
+// the end lets the waits return too.
+void WindowsConsoleSession::awaitTheEnd(Guard& guard) {
+  ended_.wait(guard, [this] { return exited_; });
 }

@@ -9,10 +9,11 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/terminalSystem.hpp"
-#include "console/windowsConsole.hpp"
+#include "console/terminalWindowsSession.hpp"
 
 static_assert(MODE_PROCESSED_INPUT == ENABLE_PROCESSED_INPUT);
 static_assert(MODE_LINE_INPUT == ENABLE_LINE_INPUT);
@@ -53,6 +54,28 @@ class Win32ConsoleCalls final : public WindowsConsoleCalls {
 
   std::uint32_t outputCodePage() override { return GetConsoleOutputCP(); }
 
+  std::uint32_t systemCodePage() override { return GetOEMCP(); }
+
+  std::u16string fontName() override {
+    CONSOLE_FONT_INFOEX font{};
+    font.cbSize = sizeof font;
+    std::u16string name;
+    if (!GetCurrentConsoleFontEx(screen_, FALSE, &font)) return name;
+    for (const WCHAR unit : font.FaceName) {
+      if (unit == 0) break;
+      name += static_cast<char16_t>(unit);
+    }
+    return name;
+  }
+
+  bool cursor(std::uint32_t& column, std::uint32_t& width) override {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(screen_, &info)) return false;
+    column = static_cast<std::uint32_t>(info.dwCursorPosition.X);
+    width = static_cast<std::uint32_t>(info.dwSize.X);
+    return true;
+  }
+
   std::uint32_t attachedProcesses() override {
     // The count comes back whatever the room for the identifiers.
     DWORD ids[2];
@@ -75,6 +98,8 @@ class Win32ConsoleCalls final : public WindowsConsoleCalls {
     if (n == 0 && GetLastError() == ERROR_OPERATION_ABORTED) return {0, true};
     return {ok ? static_cast<std::uint32_t>(n) : 0, false};
   }
+
+  void discardTyped() override { FlushConsoleInputBuffer(keyboard_); }
 
   void clear() override {
     CONSOLE_SCREEN_BUFFER_INFO info;

@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,7 +14,7 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/windowsConsole.hpp"
+#include "console/terminalWindowsSession.hpp"
 
 namespace {
 
@@ -32,13 +34,20 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
   std::optional<std::uint32_t> screenMode = 0x3;
   bool refusesEscapeCodes = false;  // a console before Windows 10
   std::uint32_t codePage = 437;
+  std::uint32_t systemPage = 437;  // the code page of the system's language
+  std::u16string font = u"Consolas";
+  // Where the console says the cursor stands, and how wide a row is.
+  std::uint32_t cursorColumn = 0;
+  std::uint32_t width = 80;
   std::uint32_t processes = 2;  // the game and the shell that started it
   // What a write reports for the units it was given.
   std::function<std::uint32_t(std::uint32_t)> reportWritten = [](std::uint32_t n) { return n; };
   bool writeFails = false;
   std::deque<TypedRead> typed;  // once empty, the console reads nothing more
+  // What the player types only once the keys waiting were dropped.
+  std::deque<TypedRead> typedLater;
 
-  std::vector<std::string> calls;  // setMode, clear, exitProcess and read, in order
+  std::vector<std::string> calls;  // setMode, clear, exitProcess, read and discard, in order
   std::vector<std::u16string> writes;
   // Called inside each write, before it is recorded.
   std::function<void()> duringWrite;
@@ -63,6 +72,13 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
     return true;
   }
   std::uint32_t outputCodePage() override { return codePage; }
+  std::uint32_t systemCodePage() override { return systemPage; }
+  std::u16string fontName() override { return font; }
+  bool cursor(std::uint32_t& column, std::uint32_t& rowWidth) override {
+    column = cursorColumn;
+    rowWidth = width;
+    return width > 0;
+  }
   std::uint32_t attachedProcesses() override { return processes; }
   bool write(const char16_t* text, std::uint32_t length, std::uint32_t& written) override {
     if (duringWrite) duringWrite();
@@ -85,6 +101,11 @@ class FakeConsoleCalls : public WindowsConsoleCalls {
     next.units.erase(0, n);
     if (next.units.empty()) typed.pop_front();
     return {n, false};
+  }
+  void discardTyped() override {
+    calls.push_back("discard");
+    typed = std::move(typedLater);
+    typedLater.clear();
   }
   void clear() override { calls.push_back("clear"); }
   void exitProcess(std::uint32_t status) override { calls.push_back("exit " + hex(status)); }
@@ -158,20 +179,36 @@ TEST(WindowsConsoleSession, LeavesAPipeOrAFileAlone) {
 
 TEST(WindowsConsoleSession, DrawsTheStoneInAsciiWhereTheFontDrawsTheBlockTwoWide) {
   const struct {
+    const char* what;
     std::uint32_t codePage;
+    std::uint32_t systemCodePage;
+    std::u16string font;
     std::string_view block;
   } CASES[] = {
-      {932, "#"},         // Japanese
-      {936, "#"},         // simplified Chinese
-      {949, "#"},         // Korean
-      {950, "#"},         // traditional Chinese
-      {437, FULL_BLOCK},  // the code pages of the west draw it one wide
-      {850, FULL_BLOCK}, {1252, FULL_BLOCK}, {65001, FULL_BLOCK},
+      {"Japanese", 932, 932, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", "#"},
+      {"simplified Chinese", 936, 936, u"\u65B0\u5B8B\u4F53", "#"},
+      {"Korean", 949, 949, u"\uAD74\uB9BC\uCCB4", "#"},
+      {"traditional Chinese", 950, 950, u"\u7D30\u660E\u9AD4", "#"},
+      {"a Japanese code page, the font unknown", 932, 437, u"", "#"},
+      // chcp 65001 keeps the font of the system's code page.
+      {"Japanese after chcp 65001", 65001, 932, u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", "#"},
+      {"Korean after chcp 65001, the font unknown", 65001, 949, u"", "#"},
+      {"a Chinese font on UTF-8", 65001, 65001, u"\u65B0\u5B8B\u4F53", "#"},
+      {"a Korean font on UTF-8", 65001, 437, u"\uAD74\uB9BC\uCCB4", "#"},
+      // The fonts of the west draw it one wide.
+      {"the United States", 437, 437, u"Consolas", FULL_BLOCK},
+      {"western Europe", 850, 850, u"Lucida Console", FULL_BLOCK},
+      {"raster fonts", 437, 437, u"Terminal", FULL_BLOCK},
+      {"ANSI Latin 1", 1252, 1252, u"Consolas", FULL_BLOCK},
+      {"UTF-8 in the west", 65001, 850, u"Consolas", FULL_BLOCK},
+      {"UTF-8, the font unknown", 65001, 437, u"", FULL_BLOCK},
   };
   for (const auto& c : CASES) {
-    SCOPED_TRACE(c.codePage);
+    SCOPED_TRACE(c.what);
     FakeConsoleCalls console;
     console.codePage = c.codePage;
+    console.systemPage = c.systemCodePage;
+    console.font = c.font;
     WindowsConsoleSession session(console);
     EXPECT_EQ(session.prepare().fullBlock, c.block);
     EXPECT_EQ(console.calls, std::vector<std::string>{"screen 0x7"}) << "no code page is set";
@@ -208,6 +245,72 @@ TEST(WindowsConsoleSession, WritesTheGamesUtf8AsUtf16) {
     WindowsConsoleSession session(console);
     session.prepare();
     for (const std::string& text : c.writes) EXPECT_EQ(session.write(text), 0);
+    EXPECT_EQ(console.screen(), c.screen);
+  }
+}
+
+TEST(WindowsConsoleSession, LeavesNoBlankRowAfterAFullRowWhereTheConsoleWrapsAtOnce) {
+  const std::string full(80, 'x');
+  const std::u16string fullUnits(80, u'x');
+  const std::string complaint =
+      "You must enter the number of the weapon that you want to attack the dragon with!";
+  const struct {
+    const char* what;
+    bool refusesEscapeCodes;  // a console that wraps a full row at once
+    std::uint32_t width;      // 0 where it cannot be told
+    std::uint32_t startColumn;
+    std::vector<std::string> writes;  // "<read>" for a typed line between them
+    std::u16string screen;
+  } CASES[] = {
+      {"a full row", true, 80, 0, {full + "\nnext\n"}, fullUnits + u"next\n"},
+      {"the weapon's complaint",
+       true,
+       80,
+       0,
+       {complaint + "\n"},
+       std::u16string(complaint.begin(), complaint.end())},
+      {"a row one short", true, 80, 0, {full.substr(1) + "\n"}, fullUnits.substr(1) + u"\n"},
+      {"two full rows", true, 80, 0, {full + full + "\n"}, fullUnits + fullUnits},
+      {"a full row and a bit", true, 80, 0, {full + "x\n"}, fullUnits + u"x\n"},
+      {"a full row, then an empty line", true, 80, 0, {full + "\n\n"}, fullUnits + u"\n"},
+      {"a full row over two writes",
+       true,
+       80,
+       0,
+       {full.substr(40), full.substr(40) + "\n"},
+       fullUnits},
+      {"the bell counts no column", true, 80, 0, {"\a" + full + "\a\n"}, u"\a" + fullUnits + u"\a"},
+      {"a full row ended by CR LF", true, 80, 0, {full + "\r\n"}, fullUnits + u"\r"},
+      {"started mid-row", true, 80, 20, {full.substr(20) + "\n"}, fullUnits.substr(20)},
+      {"a full row after a typed line",
+       true,
+       80,
+       0,
+       {"Number: ", "<read>", full + "\n"},
+       u"Number: " + fullUnits},
+      {"a wider window", true, 120, 0, {full + "\n"}, fullUnits + u"\n"},
+      {"a width that cannot be told", true, 0, 0, {full + "\n"}, fullUnits + u"\n"},
+      // Windows 10's console, like a terminal, wraps only at the next character.
+      {"a console with escape codes", false, 80, 0, {full + "\n"}, fullUnits + u"\n"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    FakeConsoleCalls console;
+    console.refusesEscapeCodes = c.refusesEscapeCodes;
+    console.width = c.width;
+    console.cursorColumn = c.startColumn;
+    console.typed = {{u"3\r\n"}};
+    WindowsConsoleSession session(console);
+    session.prepare();
+    console.cursorColumn = 0;  // the echo of a typed line ends with its line end
+    for (const std::string& text : c.writes) {
+      if (text == "<read>") {
+        char buffer[64];
+        EXPECT_EQ(session.read(buffer, sizeof buffer), 2u);
+      } else {
+        EXPECT_EQ(session.write(text), 0);
+      }
+    }
     EXPECT_EQ(console.screen(), c.screen);
   }
 }
@@ -305,6 +408,9 @@ TEST(WindowsConsoleSession, ReadsTypedLinesAsUtf8) {
        "e\n"},
       {"a pair cut between reads", {u"\xD83D", u"\xDC09\r\n"}, "\xF0\x9F\x90\x89\n"},
       {"a lone first half", {u"\xD83Dx\r\n"}, "\xEF\xBF\xBDx\n"},
+      {"a lone first half ending a read, then an accent",
+       {u"\xD83D", u"\u00E9\r\n"},
+       "\xEF\xBF\xBD\xC3\xA9\n"},
       {"a lone second half", {u"\xDC09x\r\n"}, "\xEF\xBF\xBDx\n"},
       {"Ctrl-Z within a line", {u"a\x1A\r\n"}, "a\x1A\n"},
       {"Ctrl-Z at the start of a line", {u"n\r\n\x1A\r\n", u"never read\r\n"}, "n\n"},
@@ -324,17 +430,29 @@ TEST(WindowsConsoleSession, ReadsTypedLinesAsUtf8) {
 }
 
 TEST(WindowsConsoleSession, ReadsNoMoreThanTheBufferHolds) {
-  FakeConsoleCalls console;
-  console.typed = {{u"\u2588\u2588\U0001F409\r\n"}};
-  WindowsConsoleSession session(console);
-  session.prepare();
-  std::string typed;
-  char buffer[4];
-  for (std::size_t n; (n = session.read(buffer, sizeof buffer)) > 0;) {
-    ASSERT_LE(n, sizeof buffer);
-    typed.append(buffer, n);
+  // Each read ends where the next is most crowded: a first half held over,
+  // then three-byte characters, the first of them after a U+FFFD.
+  std::u16string blocks(40, u'\u2588');
+  std::string expected = "\xE2\x96\x88\xE2\x96\x88\xF0\x9F\x90\x89\n\xEF\xBF\xBD";
+  for (int i = 0; i < 40; ++i) expected += "\xE2\x96\x88";
+  expected += "\n";
+  // The least the session takes, a few more, and a size of the unit tests.
+  for (const std::size_t size : {6, 7, 8, 64}) {
+    SCOPED_TRACE(size);
+    FakeConsoleCalls console;
+    console.typed = {{u"\u2588\u2588\U0001F409\r\n\xD83D"}, {blocks + u"\r\n"}};
+    WindowsConsoleSession session(console);
+    session.prepare();
+    std::string typed;
+    // On the heap and no larger than asked, so that AddressSanitizer sees
+    // a byte written past its end.
+    const auto buffer = std::make_unique<char[]>(size);
+    for (std::size_t n; (n = session.read(buffer.get(), size)) > 0;) {
+      ASSERT_LE(n, size);
+      typed.append(buffer.get(), n);
+    }
+    EXPECT_EQ(typed, expected);
   }
-  EXPECT_EQ(typed, "\xE2\x96\x88\xE2\x96\x88\xF0\x9F\x90\x89\n");
 }
 
 TEST(WindowsConsoleSession, EndsTheRunTheSameWayOnEveryInterrupt) {
@@ -427,6 +545,65 @@ TEST(WindowsConsoleSession, WaitsForTheWriteUnderWayBeforeEndingTheRun) {
   EXPECT_EQ(console.calls.back(), "exit 0xC000013A");
 }
 
+// A selection in the window, or the Pause key, holds a write up for as long
+// as the player likes. A closing window is killed by Windows within
+// seconds, so its handler ends the run at once, modes and all; a key's
+// handler leaves the ending to the write and returns, so that a close after
+// it still finds the way clear.
+TEST(WindowsConsoleSession, NeverWaitsOnAWriteHeldUpOnTheScreen) {
+  const struct {
+    const char* what;
+    std::vector<std::uint32_t> events;   // each handled on a thread of its own, in turn
+    std::vector<std::string> whileHeld;  // the calls made while the write is held up
+    std::u16string screen;               // once it has gone on
+  } CASES[] = {
+      {"the window closed", {EVENT_CLOSE}, {"screen 0x3", "exit 0xC000013A"}, u"Welcome"},
+      {"Ctrl-Break", {EVENT_CTRL_BREAK}, {}, u"Welcome\n"},
+      {"Ctrl-Break, then the window closed",
+       {EVENT_CTRL_BREAK, EVENT_CLOSE},
+       {"screen 0x3", "exit 0xC000013A"},
+       u"Welcome"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    FakeConsoleCalls console;
+    WindowsConsoleSession session(console);
+    session.prepare();
+    console.calls.clear();
+
+    std::promise<void> held;
+    std::promise<void> goOn;
+    bool first = true;
+    console.duringWrite = [&] {
+      if (!first) return;
+      first = false;
+      held.set_value();
+      goOn.get_future().wait();
+    };
+    std::thread game([&] { session.write("Welcome"); });
+    held.get_future().wait();
+    std::vector<std::future<void>> handlers;
+    bool returned = true;
+    for (const std::uint32_t event : c.events) {
+      handlers.push_back(
+          std::async(std::launch::async, [&session, event] { session.interrupt(event); }));
+      // A sound handler returns at once and the test never waits this long;
+      // the bound only lets one that waits on the write fail, not hang.
+      returned = returned &&
+                 handlers.back().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    }
+    const std::vector<std::string> whileHeld = console.calls;
+    goOn.set_value();
+    game.join();
+    for (const std::future<void>& handler : handlers) handler.wait();
+    EXPECT_TRUE(returned) << "a handler waited on the write";
+    EXPECT_EQ(whileHeld, c.whileHeld);
+    EXPECT_EQ(console.screen(), c.screen);
+    EXPECT_EQ(console.calls, (std::vector<std::string>{"screen 0x3", "exit 0xC000013A"}))
+        << "the modes come back once, and the process ends once";
+  }
+}
+
 TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
   const struct {
     const char* what;
@@ -447,7 +624,9 @@ TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
     if (!c.keyboard) console.keyboardMode.reset();
     if (!c.screen) console.screenMode.reset();
     console.processes = c.processes;
-    console.typed = {{u"x"}, {u"yz\r\n"}};
+    // An Enter typed ahead, as a double-tapped one; then a line in two reads.
+    console.typed = {{u"\r\n"}};
+    console.typedLater = {{u"x"}, {u"yz\r\n"}};
     WindowsConsoleSession session(console);
     session.prepare();
     session.write("I don't blame you for stopping.\n");
@@ -456,10 +635,12 @@ TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
     if (c.holds) {
       EXPECT_EQ(console.screen(),
                 u"I don't blame you for stopping.\n\nPress Enter to close this window.");
-      EXPECT_EQ(console.calls, (std::vector<std::string>{"read", "read", "screen 0x3"}))
-          << "the whole line is read, then the modes come back";
+      EXPECT_EQ(console.calls, (std::vector<std::string>{"discard", "read", "read", "screen 0x3"}))
+          << "what was typed ahead is dropped, a whole line read, then the modes come back";
+      EXPECT_TRUE(console.typed.empty());
     } else {
-      EXPECT_EQ(console.typed.size(), 2u) << "nothing read";
+      EXPECT_EQ(console.typed.size(), 1u) << "nothing read or dropped";
+      EXPECT_EQ(console.typedLater.size(), 2u);
       EXPECT_EQ(console.screen().find(u"Press Enter"), std::u16string::npos);
     }
   }
@@ -468,12 +649,13 @@ TEST(WindowsConsoleSession, HoldsTheWindowOnlyWhenTheGameIsAloneOnAConsole) {
 TEST(WindowsConsoleSession, LetsCtrlCEndTheWaitForEnter) {
   FakeConsoleCalls console;
   console.processes = 1;
-  console.typed = {{u"", true}};
+  console.typedLater = {{u"", true}};
   WindowsConsoleSession session(console);
   session.prepare();
   console.calls.clear();
   session.finish();
-  EXPECT_EQ(console.calls, (std::vector<std::string>{"read", "screen 0x3", "exit 0xC000013A"}));
+  EXPECT_EQ(console.calls,
+            (std::vector<std::string>{"discard", "read", "screen 0x3", "exit 0xC000013A"}));
 }
 
 TEST(WindowsConsoleSession, ClearsByTheConsolesCallsOnlyWhileTheRunLasts) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 #include "console/terminalSystem.hpp"
@@ -13,7 +15,7 @@
 // back into UTF-8, how Ctrl-C ends the run, and whether the window is held
 // open at the end. It reaches the console only through WindowsConsoleCalls,
 // so it builds on every system and its tests drive it with a fake;
-// terminalWindows.cpp answers the calls with the real ones.
+// terminalWindowsCalls.cpp answers the calls with the real ones.
 
 // The console's mode bits that the game sets or clears, numbered as Windows
 // numbers them (the names differ from the system's, whose are macros).
@@ -60,12 +62,22 @@ class WindowsConsoleCalls {
   // refuses virtual-terminal processing.
   virtual bool setMode(ConsoleStream stream, std::uint32_t mode) = 0;
   virtual std::uint32_t outputCodePage() = 0;
+  // The code page of the system's language for programs without Unicode:
+  // the one a new console starts in, and whose font it is given.
+  virtual std::uint32_t systemCodePage() = 0;
+  // The face name of the console's font; empty when it cannot be told.
+  virtual std::u16string fontName() = 0;
+  // The cursor's column and the width of the screen's rows, both counted
+  // from 0 in character cells; false when they cannot be told.
+  virtual bool cursor(std::uint32_t& column, std::uint32_t& width) = 0;
   // How many processes share the console; 0 when that cannot be told.
   virtual std::uint32_t attachedProcesses() = 0;
   // False when the write failed; otherwise written is what the console
   // reports, which is not always what it took.
   virtual bool write(const char16_t* text, std::uint32_t length, std::uint32_t& written) = 0;
   virtual ConsoleRead read(char16_t* buffer, std::uint32_t size) = 0;
+  // Drops every key typed that no read has taken yet.
+  virtual void discardTyped() = 0;
   // Blanks the screen and puts the cursor at the top left by the console's
   // own calls, for a console without escape codes.
   virtual void clear() = 0;
@@ -75,7 +87,11 @@ class WindowsConsoleCalls {
 
 // One run's use of the console. The console's Ctrl-C handler runs on a
 // thread of its own, so everything it touches is guarded by one lock, and
-// the first to end the run ends it for both threads.
+// the first to end the run ends it for both threads. No console write is
+// made under that lock: a selection in the window, or the Pause key, holds
+// a write up for as long as the player likes, and a handler that waited on
+// it would never put the modes back; a window closing is killed by Windows
+// within seconds.
 class WindowsConsoleSession {
  public:
   explicit WindowsConsoleSession(WindowsConsoleCalls& calls) : calls_(calls) {}
@@ -93,24 +109,32 @@ class WindowsConsoleSession {
   bool screenIsConsole() const { return screen_.isConsole; }
 
   // Writes UTF-8 to the screen. A sequence cut off at the end of one write
-  // is finished by the next. Gives 0 once all is out, otherwise EIO.
+  // is finished by the next. Gives 0 once all is out, otherwise EIO. A
+  // console without escape codes moves the cursor to the next row as soon
+  // as a row is full, so the line end right after a full row is left out:
+  // it would leave a blank row, where a terminal leaves none.
   int write(std::string_view text);
   void clear();
 
   // Reads what was typed into the buffer as UTF-8, line ends as "\n"; 0 once
   // the player ended the input with Ctrl-Z at the start of a line or the
-  // console can be read no more. The buffer holds at least four bytes.
+  // console can be read no more. The buffer holds at least six bytes.
   std::size_t read(char* buffer, std::size_t size);
 
   // The game is over and its output is out. A game alone on its console was
   // started by a double-click, and its window closes the moment it ends, so
-  // it asks for Enter first; then the modes come back.
+  // it asks for Enter first, Enter typed after the question: keys typed
+  // ahead, a double Enter or a paste that ran on, would close the window
+  // unread. Then the modes come back.
   void finish();
 
   // Ctrl-C, Ctrl-Break, a closed window, a logoff or a shutdown: the modes
   // come back and the process ends with INTERRUPTED_EXIT_STATUS, after a line
   // end on the screen for the keys, so that what follows starts a line of
-  // its own.
+  // its own. Never waits on a write: for the keys, a write under way ends
+  // the run once it is out, and the handler returns at once; for the rest,
+  // the run ends at once and what the write held is lost with the window.
+  // Once a run is ending, the game's own thread waits for the end.
   void interrupt(std::uint32_t event);
 
  private:
@@ -120,33 +144,56 @@ class WindowsConsoleSession {
     bool changed = false;     // the mode was set and must come back
   };
 
+  using Guard = std::unique_lock<std::mutex>;
+
   bool settleMode(ConsoleStream stream, StreamState& state, std::uint32_t mode);
   void restoreModes();
   void decode(unsigned char byte);
   void put(std::uint32_t codePoint);
+  bool advanceCursor(std::uint32_t codePoint);
+  void findCursor();
   bool sendPending();
+  template <typename Output>
+  bool outsideLock(Output output);
   bool writeUnits(const char16_t* units, std::uint32_t count);
+  void endRun(Guard& guard, bool keys);
+  void exitNow();
+  void awaitTheEnd(Guard& guard);
   std::size_t toUtf8(const char16_t* units, std::uint32_t count, char* out);
   void waitForEnter();
 
   WindowsConsoleCalls& calls_;
   std::mutex lock_;
+  std::condition_variable ended_;  // told when the process was ended
 
-  // Set once by prepare, read by both threads after.
+  // Set once by prepare, read by both threads after; changed is guarded by
+  // lock_.
   StreamState keyboard_;
   StreamState screen_;
 
   // Guarded by lock_.
-  bool ending_ = false;        // an interrupt is ending the run
-  bool screenFailed_ = false;  // a write failed, so nothing more is written
-  // The UTF-8 sequence being read: bytes still to come, the bits so far, and
-  // the range of the next byte, as the UTF-8 standard bounds it.
+  bool ending_ = false;         // an interrupt is ending the run
+  bool exited_ = false;         // the process was told to end; on Windows it is gone
+  bool writing_ = false;        // a thread writes to the console, outside the lock
+  bool endAfterWrite_ = false;  // a key came during that write: its writer ends the run
+  bool screenFailed_ = false;   // a write failed, so nothing more is written
+
+  // The game's thread alone touches these: what it wrote that is not out
+  // yet. The UTF-8 sequence being read: bytes still to come, the bits so
+  // far, and the range of the next byte, as the UTF-8 standard bounds it.
   int needed_ = 0;
   std::uint32_t codePoint_ = 0;
   unsigned char lower_ = 0x80;
   unsigned char upper_ = 0xBF;
   std::array<char16_t, 2048> pending_{};  // UTF-16 yet to be written
   std::size_t pendingSize_ = 0;
+  // Where the cursor stands, on a console that wraps a full row at once:
+  // the width of a row (0 when it cannot be told), the column, and whether
+  // the last character filled its row and the cursor went on to the next.
+  bool wrapsAtOnce_ = false;
+  std::uint32_t width_ = 0;
+  std::uint32_t column_ = 0;
+  bool wrapped_ = false;
 
   // Only the main thread reads.
   std::array<char16_t, 1024> typed_{};
