@@ -27,14 +27,13 @@ int openGameFile(const std::string& path, int& fd) {
   fd = _open(path.c_str(), FLAGS | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
   if (fd < 0 && errno == EEXIST) fd = _open(path.c_str(), FLAGS);
   if (fd < 0) return errno;
-  struct _stati64 status {};
-  int error = _fstati64(fd, &status) != 0 ? errno : 0;
-  if (error == 0 && (status.st_mode & _S_IFMT) != _S_IFREG) error = NOT_A_PLAIN_FILE;
-  if (error != 0) {
+  // A directory is not opened at all; a device (NUL, CON) or a pipe is.
+  if (GetFileType(handleOf(fd)) != FILE_TYPE_DISK) {
     _close(fd);
     fd = -1;
+    return NOT_A_PLAIN_FILE;
   }
-  return error;
+  return 0;
 }
 
 int lockGameFile(int fd) {

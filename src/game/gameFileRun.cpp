@@ -18,8 +18,6 @@ namespace {
 constexpr int EXIT_SYSTEM_REFUSED = 1;
 constexpr int EXIT_FILE_REFUSED = 2;
 
-std::string quoted(std::string_view path) { return "'" + std::string(path) + "'"; }
-
 int say(std::string_view programName, int status, const std::string& sentence) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(programName.size()), programName.data(),
                sentence.c_str());

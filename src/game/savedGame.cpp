@@ -83,8 +83,6 @@ bool isVersion(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
-std::string quoted(std::string_view fileName) { return "'" + std::string(fileName) + "'"; }
-
 std::string lineProblem(std::size_t lineNumber, std::string_view fileName,
                         std::string_view reason) {
   return "Line " + std::to_string(lineNumber) + " of " + quoted(fileName) +
@@ -141,6 +139,17 @@ std::optional<std::string> decodeTypedLine(std::string_view line, std::string& r
 }
 
 }  // namespace
+
+std::string quoted(std::string_view fileName) {
+  // Built up in place: GCC 12 warns falsely of overlapping copies in
+  // "'" + name + "'".
+  std::string text;
+  text.reserve(fileName.size() + 2);
+  text += '\'';
+  text += fileName;
+  text += '\'';
+  return text;
+}
 
 std::string savedGameLine(std::string_view typed) {
   std::string out;

@@ -51,6 +51,9 @@ struct SavedGameReading {
 };
 SavedGameReading readSavedGame(std::string_view text, std::string_view fileName);
 
+// A file's name as every sentence about the file gives it: in single quotes.
+std::string quoted(std::string_view fileName);
+
 // The sentence for a file whose game ends before its typed line of this
 // index (from 0) is read: a replay can never reach the rest.
 std::string unreachableLineProblem(std::string_view fileName, std::size_t typedLine);
