@@ -121,7 +121,8 @@ std::optional<std::string> decodeTypedLine(std::string_view line, std::string& r
       return std::nullopt;
     }
   }
-  // Only what typedText can leave is a line the game read.
+  // Only what typedText can leave is a line the game read. (It can end in
+  // a CR: typedText drops only one.)
   if (typed.size() > MAX_TYPED_LINE) {
     reason = "it is longer than the " + std::to_string(MAX_TYPED_LINE) +
              " bytes that the game reads of a line";
@@ -129,10 +130,6 @@ std::optional<std::string> decodeTypedLine(std::string_view line, std::string& r
   }
   if (typed.find(ESCAPE) != std::string::npos) {
     reason = "it holds an escape character, which clears the line before it is read";
-    return std::nullopt;
-  }
-  if (typed.ends_with('\r')) {
-    reason = "it ends in a carriage return, which the game drops from a line";
     return std::nullopt;
   }
   return typed;

@@ -43,6 +43,7 @@ TEST(SavedGame, BringsBackEveryTypedLineByteForByte) {
       {"a zero byte and DEL", std::string("a\0b\x7F", 4), "a\\x00b\\x7F"},
       {"a carriage return inside", "a\rb", "a\\x0Db"},
       {"a CR LF line end is no part of the line", "yes\r", "yes"},
+      {"a CR before a CR LF line end", "yes\r\r", "yes\\x0D"},
       {"an Esc clears what came before it", "oops\x1bwest", "west"},
       {"text after the last of two Escs",
        "a\x1b"
@@ -98,9 +99,9 @@ TEST(SavedGame, BringsBackEveryTypedLineByteForByte) {
 // of no character stand for themselves.
 TEST(SavedGame, ReadsLowerCaseEscapesAndRawBytesAsThemselves) {
   const SavedGameReading reading =
-      readSavedGame(HEADER + "\\x0d?\\xe2\\x96\\x88\ta\xFF\n", "hand-made.txt");
+      readSavedGame(HEADER + "\\x0d?\\xe2\\x96\\x88\ta\xFF\ny\r\r\n", "hand-made.txt");
   ASSERT_TRUE(reading.game.has_value()) << reading.problem;
-  EXPECT_EQ(reading.game->typedLines, std::vector<std::string>{"\r?\u2588\ta\xFF"});
+  EXPECT_EQ(reading.game->typedLines, (std::vector<std::string>{"\r?\u2588\ta\xFF", "y\r"}));
 }
 
 TEST(SavedGame, RefusesABadFileInOneSentenceNamingIt) {
@@ -173,12 +174,6 @@ TEST(SavedGame, RefusesABadFileInOneSentenceNamingIt) {
        "Line 4 of 'g.txt' cannot be read: it holds an escape character, which clears the line "
        "before it is "
        "read."},
-      {"a CR at the end, written out", HEADER + "y\\x0D\n",
-       "Line 4 of 'g.txt' cannot be read: it ends in a carriage return, which the game drops "
-       "from a line."},
-      {"a CR at the end, raw before CR LF", HEADER + "y\r\r\n",
-       "Line 4 of 'g.txt' cannot be read: it ends in a carriage return, which the game drops "
-       "from a line."},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.what);
