@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "console/random.hpp"
 #include "console/terminalConsole.hpp"
+#include "game/gameFileRun.hpp"
 #include "game/mainLoop.hpp"
 #include "game/version.hpp"
 
@@ -19,22 +20,28 @@ namespace {
 constexpr int EXIT_BAD_ARGUMENTS = 2;
 
 constexpr std::string_view USAGE =
-    "Usage: grimdelve [--seed N]\n"
+    "Usage: grimdelve [--seed N] [--game FILE]\n"
     "       grimdelve --help | --version\n"
     "A text adventure: go down into the dragon's caves, kill the dragon and\n"
     "bring the late king's things home.\n"
     "\n"
-    "      --seed N    play the game of seed N (a whole number 0 to 4294967295):\n"
-    "                  the same seed and the same typed lines play the same game\n"
-    "  -h, --help      show this help and exit\n"
-    "  -V, --version   show the version and exit\n"
+    "      --seed N     play the game of seed N (a whole number 0 to 4294967295):\n"
+    "                   the same seed and the same typed lines play the same game\n"
+    "      --game FILE  keep the game in FILE, each line on the disk as soon as it\n"
+    "                   is typed; where FILE holds a game, it goes on from the\n"
+    "                   question it stood at, and a new game starts only in a new\n"
+    "                   or empty FILE\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
     "\n"
     "To play, type a letter and press Enter; type H in the game for help.\n";
 
 constexpr char SEED_OPTION = 's';
+constexpr char GAME_OPTION = 'g';
 
 constexpr option LONG_OPTIONS[] = {
     {"seed", required_argument, nullptr, SEED_OPTION},
+    {"game", required_argument, nullptr, GAME_OPTION},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -65,6 +72,7 @@ int main(int argc, char** argv) {
   // The whole command line is read before anything is done, so that no part
   // of a refused one is acted on.
   std::optional<std::uint32_t> seed;
+  std::optional<std::string> gameFile;
   bool help = false;
   bool version = false;
   opterr = 0;  // every refusal is worded here, the same on every C library
@@ -76,6 +84,10 @@ int main(int argc, char** argv) {
           return refuse("invalid seed '" + std::string(optarg) +
                         "': it must be a whole number from 0 to 4294967295");
         }
+        break;
+      case GAME_OPTION:
+        if (*optarg == '\0') return refuse("option '--game' needs the name of a file");
+        gameFile = optarg;
         break;
       case 'h':
         help = true;
@@ -110,6 +122,8 @@ int main(int argc, char** argv) {
     return writeOut("grimdelve " + std::string(VERSION_NUMBER) + "\n" + std::string(COPYRIGHT) +
                     "\n");
   }
+
+  if (gameFile) return playGameFile("grimdelve", *gameFile, seed);
 
   MersenneRandom random(seed ? *seed : seedFromClock());
   return runOnTerminal("grimdelve", [&random](Console& console) {

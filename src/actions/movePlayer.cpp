@@ -40,14 +40,15 @@ void movePlayer(Console& console, char directionLetter, const ExitMap& exits,
   } else if (exit < 0 && !isCarried(locations, OBJ_RAFT)) {
     // The player never leaves the shore: the room stays the one left.
     writeLines(console, DROWNING);
-    playerDead = true;
+    playerDead = DeathCause::DROWNED;
   } else {
     playerRoom = static_cast<RoomId>(std::abs(exit));
     describeRoom(console, playerRoom);
-    playerDead = playerRoom == BLACK_HOLE_ROOM;  // its description tells the death
+    // Its description tells the death.
+    if (playerRoom == BLACK_HOLE_ROOM) playerDead = DeathCause::BLACK_HOLE;
     if (playerRoom == BURNING_SANDS_ROOM && !isCarried(locations, OBJ_SHOES)) {
       writeLines(console, BURNING_SANDS);
-      playerDead = true;
+      playerDead = DeathCause::BURNING_SANDS;
     }
     if (!playerDead && playerRoom != HOME_ROOM) {
       showExits(console, exits, playerRoom);

@@ -41,7 +41,7 @@ void repairScepter(Console& console, ObjectNames& names, ObjectLocations& locati
     locations[OBJ_GLUE] = GONE;
   } else {
     writeLines(console, GLUE_ACCIDENT);
-    playerDead = true;
+    playerDead = DeathCause::GLUED_DOWN;
   }
   console.endLine();
 }

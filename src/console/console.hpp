@@ -62,6 +62,10 @@ class LineConsole : public Console {
   void skipLine() final;
   std::optional<std::int16_t> readNumber() final;
 
+  // The next typed line as the game reads it, for a console that passes the
+  // player's lines on; valid until the next read.
+  std::string_view readTypedLine() { return readLine(); }
+
  protected:
   // The next typed line as typedText leaves it, valid until the next read;
   // throws EndOfInput when the player can type no more.

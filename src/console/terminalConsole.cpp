@@ -120,7 +120,7 @@ std::string_view TerminalConsole::readLine() {
   throw EndOfInput{};
 }
 
-int runOnTerminal(std::string_view programName, const std::function<int(Console&)>& play) {
+int runOnTerminal(std::string_view programName, const std::function<int(LineConsole&)>& play) {
   TerminalConsole console;
   int status = 0;
   try {

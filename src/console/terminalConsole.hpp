@@ -72,4 +72,4 @@ class TerminalConsole final : public LineConsole {
 // is out; 0 when the input closes first; 1 when the screen cannot be
 // written, with a line on standard error, for instance
 // "grimdelve: cannot write the screen: No space left on device".
-int runOnTerminal(std::string_view programName, const std::function<int(Console&)>& play);
+int runOnTerminal(std::string_view programName, const std::function<int(LineConsole&)>& play);

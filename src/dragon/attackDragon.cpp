@@ -147,7 +147,7 @@ void attackDragon(Console& console, const ObjectNames& names, const ObjectLocati
     writeLines(console, GLUE_FIGHT);
     dragonKilled = true;
     dragonAnger = LAND_DESTROYED;
-    playerDead = true;
+    playerDead = DeathCause::SUNK_WITH_LAND;
   } else {
     // Bare hands, the unrepaired halves, the sword without the Scepter of
     // War, and everything else in hand.

@@ -81,6 +81,7 @@ struct Attack {
   int protectedAnger;
   Passage thwarted;
   Passage death;
+  DeathCause cause;
 };
 
 constexpr Attack FIRE = {
@@ -92,6 +93,7 @@ constexpr Attack FIRE = {
     6,
     FIRE_BY_SHIELD,
     FIRE_DEATH,
+    DeathCause::ROASTED,
 };
 constexpr Attack SQUEEZE = {
     "The dragon attempts to grab you and squeeze you.",
@@ -102,6 +104,7 @@ constexpr Attack SQUEEZE = {
     5,
     SQUEEZE_BY_ARMOR,
     SQUEEZE_DEATH,
+    DeathCause::SQUEEZED,
 };
 constexpr Attack CLUB = {
     "The dragon swings his club at your head.",
@@ -112,6 +115,7 @@ constexpr Attack CLUB = {
     13,
     CLUB_BY_HELMET,
     CLUB_DEATH,
+    DeathCause::CLUBBED,
 };
 
 // A draw below the fire bound is fire, below the squeeze bound a squeeze,
@@ -146,7 +150,7 @@ void attack(Console& console, Random& random, const ObjectLocations& locations,
     raiseAnger(dragonAnger, chosen.protectedAnger);
   } else {
     writeLines(console, chosen.death);
-    playerDead = true;
+    playerDead = chosen.cause;
   }
 }
 
@@ -157,7 +161,7 @@ void dragonAssault(Console& console, Random& random, const ObjectLocations& loca
   if (dragonAnger > BERSERK_ANGER_LIMIT) {
     // Nothing the player carries helps now, and there is nothing to draw.
     writeLines(console, BERSERK);
-    playerDead = true;
+    playerDead = DeathCause::BURIED;
   } else if (dragonAnger > CALM_ANGER_LIMIT) {
     attack(console, random, locations, dragonAnger, playerDead);
   } else {

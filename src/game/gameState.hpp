@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/deathCause.hpp"
+
 // The one record of everything that changes during a game, and the small
 // types and constants that every part of the game shares.
 
@@ -100,7 +102,23 @@ class Flag {
 
 using QuitRequested = Flag<struct QuitRequestedMeaning>;
 using DragonKilled = Flag<struct DragonKilledMeaning>;
-using PlayerDead = Flag<struct PlayerDeadMeaning>;
+
+// The player's death and what caused it. It reads as a bool, as the flags
+// do, but is set only from a cause, so that no death goes without its way.
+class PlayerDead {
+ public:
+  constexpr PlayerDead() = default;
+  constexpr PlayerDead& operator=(DeathCause cause) {
+    cause_ = cause;
+    return *this;
+  }
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  constexpr operator bool() const { return cause_ != DeathCause::NONE; }
+  constexpr DeathCause cause() const { return cause_; }
+
+ private:
+  DeathCause cause_ = DeathCause::NONE;
+};
 
 struct GameState {
   RoomId dragonRoom = 0;  // never HOME, START, BLACK_HOLE or SAFE_CORRIDOR; kept once dead
@@ -113,7 +131,7 @@ struct GameState {
   ObjectLocations objectLocation;  // where each object is
   QuitRequested quitRequested;     // the player chose QUIT in this game
   DragonKilled dragonKilled;       // the dragon is dead; the player still has to get home
-  PlayerDead playerDead;           // the player is dead
+  PlayerDead playerDead;           // the player is dead, and how
   // Commands read in this game, 0 at its setup: a watcher of the game's steps
   // tells by it the step that a command itself made from those that follow.
   std::uint32_t commandsRead = 0;

@@ -120,7 +120,7 @@ void playTurn(Console& console, Random& random, GameState& s, GameObserver* obse
   }
 }
 
-void writeClosingText(Console& console, const GameState& s) {
+void writeClosingText(Console& console, const GameState& s, GameObserver* observer) {
   if (s.playerDead) {
     if (s.dragonAnger == LAND_DESTROYED) {
       console.write(NO_FUNERAL);
@@ -128,8 +128,10 @@ void writeClosingText(Console& console, const GameState& s) {
     } else {
       showTombstone(console);
     }
+    if (observer != nullptr) observer->playerDied(s.playerDead.cause());
   } else if (s.playerRoom == HOME_ROOM) {
-    showHomecomingEnding(console, s.objectLocation, s.dragonKilled);
+    const Ending ending = showHomecomingEnding(console, s.objectLocation, s.dragonKilled);
+    if (observer != nullptr) observer->endingShown(ending);
   }
   // After QUIT the flood has said it all.
 }
@@ -157,7 +159,7 @@ void playGrimdelve(Console& console, Random& random, GameObserver* observer) {
 
     while (!gameOver(s)) playTurn(console, random, s, observer);
 
-    writeClosingText(console, s);
+    writeClosingText(console, s, observer);
     askToPlayAgain(console, s);
 
     const bool defeated = s.playerDead || s.quitRequested;

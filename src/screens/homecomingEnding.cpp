@@ -48,10 +48,11 @@ Ending chooseEnding(const ObjectLocations& locations, bool scepterOfWar,
 
 }  // namespace
 
-void showHomecomingEnding(Console& console, const ObjectLocations& locations,
-                          DragonKilled dragonKilled) {
+Ending showHomecomingEnding(Console& console, const ObjectLocations& locations,
+                            DragonKilled dragonKilled) {
   const bool scepterOfWar = holdsScepterOfWar(locations);
-  const EndingText& text = endingText(chooseEnding(locations, scepterOfWar, dragonKilled));
+  const Ending ending = chooseEnding(locations, scepterOfWar, dragonKilled);
+  const EndingText& text = endingText(ending);
 
   bool variantHolds = false;
   switch (text.variantBy) {
@@ -68,4 +69,5 @@ void showHomecomingEnding(Console& console, const ObjectLocations& locations,
   writeLines(console, text.opening);
   writeLines(console, variantHolds ? text.ifTrue : text.ifFalse);
   console.endLine();
+  return ending;
 }

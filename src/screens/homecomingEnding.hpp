@@ -2,8 +2,9 @@
 
 #include "console/console.hpp"
 #include "game/gameState.hpp"
+#include "screens/endingTexts.hpp"
 
 // What became of a player who walked home, from what they carry and whether
-// the dragon is dead.
-void showHomecomingEnding(Console& console, const ObjectLocations& locations,
-                          DragonKilled dragonKilled);
+// the dragon is dead; gives the ending it showed.
+Ending showHomecomingEnding(Console& console, const ObjectLocations& locations,
+                            DragonKilled dragonKilled);

@@ -15,7 +15,7 @@ RoomId drawObjectRoom(Random& random) { return static_cast<RoomId>(randomIndex(r
 // exactly from its draws only while it stays so.
 void setUpWorld(Random& random, GameState& state) {
   state.dragonKilled = false;
-  state.playerDead = false;
+  state.playerDead = PlayerDead{};
   state.playerRoom = START_ROOM;
 
   // A room 4..50, so of the barred rooms only the black hole and the

@@ -107,6 +107,9 @@ TEST(MovePlayer, ShowsWhatEachArrivalCallsFor) {
     EXPECT_EQ(m.screen, c.screen);
     EXPECT_EQ(m.state.playerRoom, c.to);
     EXPECT_EQ(m.state.playerDead, c.dead);
+    if (c.dead) {
+      EXPECT_EQ(m.state.playerDead.cause(), DeathCause::BLACK_HOLE);  // the only death here
+    }
     // Walking uses nothing up: the raft and the shoes are still carried.
     for (const ObjectId id : c.carried) EXPECT_TRUE(isCarried(m.state.objectLocation, id));
   }
@@ -121,7 +124,7 @@ TEST(MovePlayer, SwimmingWithoutTheRaftDrownsThePlayerOnTheShore) {
     SCOPED_TRACE(testing::Message() << "room " << c.from << " going " << c.letter);
     // The shoes are no help in the water.
     const Moved m = move(c.from, c.letter, {OBJ_SHOES});
-    EXPECT_TRUE(m.state.playerDead);
+    EXPECT_EQ(m.state.playerDead.cause(), DeathCause::DROWNED);
     EXPECT_EQ(m.state.playerRoom, c.from);
     ASSERT_EQ(m.screen.front(), '\n');
     expectPassageThenEmptyLine(std::string_view(m.screen).substr(1), 3);
@@ -138,7 +141,7 @@ TEST(MovePlayer, BurningSandsWithoutTheShoesKillAfterTheDescription) {
     SCOPED_TRACE(testing::Message() << "room " << c.from << " going " << c.letter);
     // With the dragon waiting there, the dead player still hears nothing of it.
     const Moved m = move(c.from, c.letter, {OBJ_RAFT}, BURNING_SANDS_ROOM);
-    EXPECT_TRUE(m.state.playerDead);
+    EXPECT_EQ(m.state.playerDead.cause(), DeathCause::BURNING_SANDS);
     EXPECT_EQ(m.state.playerRoom, BURNING_SANDS_ROOM);
     ASSERT_EQ(m.screen.substr(0, arrival.size()), arrival);
     expectPassageThenEmptyLine(std::string_view(m.screen).substr(arrival.size()), 4);

@@ -83,7 +83,7 @@ TEST(RepairScepter, GlueWithoutBothHalvesGluesThePlayerToDeath) {
     GameState s = carrying(c.carried);
     const GameState before = s;
     const std::string screen = repair(s);
-    EXPECT_TRUE(s.playerDead);
+    EXPECT_EQ(s.playerDead.cause(), DeathCause::GLUED_DOWN);
     ASSERT_EQ(screen.front(), '\n');
     expectPassageThenEmptyLine(std::string_view(screen).substr(1), 5);
     // Nothing is used up or renamed by the accident.

@@ -17,6 +17,7 @@ struct Outcome {
   std::vector<std::string> lines;
   std::int16_t anger;
   bool dead;
+  DeathCause cause;
   std::size_t drawsLeft;
 };
 
@@ -28,7 +29,8 @@ Outcome assault(std::int16_t anger, std::vector<double> draws,
   ScriptedConsole console;
   ScriptedRandom random(std::move(draws));
   dragonAssault(console, random, s.objectLocation, s.dragonAnger, s.playerDead);
-  return {splitLines(console.screen()), s.dragonAnger, s.playerDead, random.drawsLeft()};
+  return {splitLines(console.screen()), s.dragonAnger, s.playerDead, s.playerDead.cause(),
+          random.drawsLeft()};
 }
 
 // Each letter is the outcome of one draw, in the order of DRAWS, for a player
@@ -115,6 +117,12 @@ TEST(DragonAssault, SavesByCapeMissFirstThenByTheOneProtectionThatFits) {
     ASSERT_EQ(o.lines.size(), 1 + c.passageLines);
     EXPECT_EQ(o.lines.front(), c.announcement);
     EXPECT_EQ(o.dead, c.added < 0);
+    if (c.added < 0) {
+      const DeathCause cause = c.announcement == FIRE      ? DeathCause::ROASTED
+                               : c.announcement == SQUEEZE ? DeathCause::SQUEEZED
+                                                           : DeathCause::CLUBBED;
+      EXPECT_EQ(o.cause, cause);
+    }
     EXPECT_EQ(o.anger, 50 + (c.added < 0 ? 0 : c.added));
     EXPECT_EQ(o.drawsLeft, 0u);
     expectNarrativeLines(o.lines);
@@ -144,7 +152,7 @@ TEST(DragonAssault, GoesBerserkWhateverIsCarried) {
     const Outcome o =
         assault(anger, {0.99, 0.99}, {OBJ_CAPE, OBJ_SHIELD, OBJ_ARMOR, OBJ_HELMET, OBJ_SHOES});
     EXPECT_EQ(o.lines.size(), 8u);
-    EXPECT_TRUE(o.dead);
+    EXPECT_EQ(o.cause, DeathCause::BURIED);
     EXPECT_EQ(o.anger, anger);
     EXPECT_EQ(o.drawsLeft, 2u);
     expectNarrativeLines(o.lines);

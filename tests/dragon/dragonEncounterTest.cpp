@@ -188,7 +188,8 @@ TEST(DragonEncounter, AttacksUntilSomeoneDies) {
 
   Meeting gluer({OBJ_GLUE});
   gluer.run({"a", "2"});
-  EXPECT_TRUE(gluer.s.dragonKilled && gluer.s.playerDead);
+  EXPECT_TRUE(gluer.s.dragonKilled);
+  EXPECT_EQ(gluer.s.playerDead.cause(), DeathCause::SUNK_WITH_LAND);
   EXPECT_EQ(gluer.s.dragonAnger, LAND_DESTROYED);
 
   // Two blows with bare hands: the first answered by a warning, the second,

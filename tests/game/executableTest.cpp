@@ -89,8 +89,8 @@ TEST(Executable, ShowsHelpAndVersionWithoutAGame) {
     const char* options;
     std::string firstLine;
   } CASES[] = {
-      {"--help", "Usage: grimdelve [--seed N]"},
-      {"-h", "Usage: grimdelve [--seed N]"},
+      {"--help", "Usage: grimdelve [--seed N] [--game FILE]"},
+      {"-h", "Usage: grimdelve [--seed N] [--game FILE]"},
       {"--version", versionLine},
       {"-V", versionLine},
   };
@@ -147,6 +147,9 @@ TEST(Executable, RefusesABadCommandLineBeforeAnyGame) {
       {"--seed ' 7'", "invalid seed ' 7': it must be a whole number from 0 to 4294967295"},
       {"extra", "unexpected argument 'extra'"},
       {"--seed 5 extra", "unexpected argument 'extra'"},
+      {"--game", "option '--game' needs a value"},
+      {"--game=", "option '--game' needs the name of a file"},
+      {"--game g.txt --seed x", "invalid seed 'x': it must be a whole number from 0 to 4294967295"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.arguments);

@@ -192,9 +192,11 @@ TEST(ShowHomecomingEnding, ChoosesTheFirstMatchingEndingWithItsVariant) {
   for (const Homecoming& c : CASES) {
     SCOPED_TRACE(c.what);
     ScriptedConsole console;
-    showHomecomingEnding(console, locationsFor(c), DragonKilled{c.dragonKilled});
+    const Ending shown =
+        showHomecomingEnding(console, locationsFor(c), DragonKilled{c.dragonKilled});
 
     EXPECT_EQ(console.screen(), expectedScreen(c)) << "expected " << endingText(c.ending).name;
+    EXPECT_EQ(endingText(shown).name, endingText(c.ending).name) << "the ending it reports";
     const std::vector<std::string> lines = splitLines(console.screen());
     ASSERT_EQ(lines.size(), c.lineCount + 1);
     EXPECT_EQ(lines.back(), "");  // one empty line closes every ending

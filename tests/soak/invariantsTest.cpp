@@ -50,7 +50,8 @@ TEST(InvariantChecker, TellsEachBrokenRuleAndLetsEveryLegalStepPass) {
       {"the glue fight kills both",
        [](GameState& s) {
          s.dragonAnger = LAND_DESTROYED;
-         s.playerDead = s.dragonKilled = true;
+         s.playerDead = DeathCause::SUNK_WITH_LAND;
+         s.dragonKilled = true;
        },
        ""},
       {"the anger stops at the top", [](GameState& s) { s.dragonAnger = INT16_MAX; }, ""},

@@ -31,7 +31,7 @@ const std::vector<int> TWELVE_ROOMS = {3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15, 16}
 TEST(SetUpWorld, PlacesEverythingInDrawOrder) {
   GameState s;
   s.dragonKilled = true;
-  s.playerDead = true;
+  s.playerDead = DeathCause::DROWNED;
   s.dragonAnger = 77;
   s.objectNames[OBJ_SCEPTER_A] = "Scepter of War";
   ScriptedRandom random(setupDraws(20, TWELVE_ROOMS, 29, 31));

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/random.hpp"
+#include "console/resumingConsole.hpp"
+#include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "support/testSupport.hpp"
+
+namespace {
+
+// A whole seeded run of many kinds of question: the story, a help screen
+// that clears, moves, a get, a command refused with the bell, the inventory,
+// a toss, a look, a quit and an answer refused, a second game that walks
+// home to an ending, and the farewell.
+constexpr unsigned SEED = 20240611;
+const std::vector<std::string> RUN = {
+    "y", "ready", "n", "h", "",  "n",     "g", "y", "w", "x", "i",
+    "t", "y",     "l", "e", "q", "maybe", "y", "n", "s", "s", "n",
+};
+
+// The run's screen as ScriptedConsole shows it, with where it stood at
+// each read: the screen at the question that each typed line answers.
+struct MarkedRun {
+  std::string screen;
+  std::vector<std::size_t> questionEnds;
+};
+
+class MarkingConsole final : public LineConsole {
+ public:
+  explicit MarkingConsole(const std::vector<std::string>& lines) : lines_(lines) {}
+  void write(std::string_view text) override {
+    for (const char c : text) writeChar(c);
+  }
+  void writeChar(char c) override {
+    run.screen += c == BELL ? std::string("<BELL>") : std::string(1, c);
+  }
+  void endLine() override { run.screen += '\n'; }
+  void clearScreen() override { run.screen += "<CLEAR>"; }
+  void flush() override {}
+  MarkedRun run;
+
+ private:
+  std::string_view readLine() override {
+    run.questionEnds.push_back(run.screen.size());
+    if (next_ == lines_.size()) throw EndOfInput{};
+    const std::string& line = lines_[next_++];
+    run.screen += line + "\n";
+    return typedText(line);
+  }
+  const std::vector<std::string>& lines_;
+  std::size_t next_ = 0;
+};
+
+MarkedRun playUninterrupted() {
+  MarkingConsole console(RUN);
+  MersenneRandom random(SEED);
+  playGrimdelve(console, random);
+  return console.run;
+}
+
+std::string withoutBells(std::string screen) {
+  for (std::size_t at; (at = screen.find("<BELL>")) != std::string::npos;) screen.erase(at, 6);
+  return screen;
+}
+
+// The last rows of a screen since its last clear, as a player would see them.
+std::string lastScreen(const std::string& screen) {
+  std::string shown =
+      screen.substr(screen.rfind("<CLEAR>") == std::string::npos ? 0 : screen.rfind("<CLEAR>") + 7);
+  shown = withoutBells(shown);
+  std::size_t start = shown.size();
+  for (std::size_t ends = 0; start > 0; --start) {
+    if (shown[start - 1] == '\n' && ++ends == SCREEN_ROWS) break;
+  }
+  return shown.substr(start);
+}
+
+TEST(ResumingConsole, GoesOnFromEveryQuestionWithTheScreenAsItStoodThere) {
+  const MarkedRun whole = playUninterrupted();
+  ASSERT_TRUE(whole.screen.ends_with("I hope you enjoyed yourself!\n")) << whole.screen;
+  ASSERT_EQ(whole.questionEnds.size(), RUN.size()) << "every line is read, and no more";
+  ASSERT_NE(whole.screen.find("<CLEAR>"), whole.screen.rfind("<CLEAR>")) << "two clears";
+  ASSERT_NE(whole.screen.find("<BELL>"), std::string::npos);
+
+  for (std::size_t saved = 0; saved < RUN.size(); ++saved) {
+    SCOPED_TRACE(testing::Message() << saved << " lines saved");
+    const std::size_t question = whole.questionEnds[saved];
+    ScriptedConsole player({RUN.begin() + static_cast<std::ptrdiff_t>(saved), RUN.end()});
+    std::vector<std::string> recorded;
+    ResumingConsole console(
+        player, [&recorded](std::string_view typed) { recorded.emplace_back(typed); },
+        std::vector<std::string>(RUN.begin(), RUN.begin() + static_cast<std::ptrdiff_t>(saved)));
+    MersenneRandom random(SEED);
+    playGrimdelve(console, random);
+
+    EXPECT_FALSE(console.replaying());
+    EXPECT_EQ(player.linesLeft(), 0u);
+    EXPECT_EQ(recorded, std::vector<std::string>(RUN.begin() + static_cast<std::ptrdiff_t>(saved),
+                                                 RUN.end()));
+    // A clear, the last rows of what stood on the screen up to the question,
+    // and then the rest of the run as it went on without a break.
+    const std::string shown = lastScreen(whole.screen.substr(0, question));
+    EXPECT_LE(splitLines(shown).size(), SCREEN_ROWS);
+    EXPECT_EQ(player.screen(), "<CLEAR>" + shown + whole.screen.substr(question));
+  }
+}
+
+TEST(ResumingConsole, ANewRunGoesStraightToThePlayerAndRecordsEveryLine) {
+  const MarkedRun whole = playUninterrupted();
+  ScriptedConsole player(RUN);
+  std::vector<std::string> recorded;
+  ResumingConsole console(
+      player, [&recorded](std::string_view typed) { recorded.emplace_back(typed); }, std::nullopt);
+  MersenneRandom random(SEED);
+  playGrimdelve(console, random);
+  EXPECT_EQ(player.screen(), whole.screen);
+  EXPECT_EQ(recorded, RUN);
+  EXPECT_FALSE(console.replaying());
+}
+
+// What a saved run says of itself once the game is over: ended on its last
+// line, or ended with lines left that no replay reaches. The player's
+// console is never touched.
+TEST(ResumingConsole, TellsARunThatEndsWithinItsSavedLines) {
+  const struct {
+    const char* what;
+    std::vector<std::string> saved;
+    std::size_t left;
+  } CASES[] = {
+      {"ended on the last line", {"n", "q", "n"}, 0},
+      {"lines after the farewell", {"n", "q", "n", "w", "e"}, 2},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    ScriptedConsole player({"never read"});
+    bool recorded = false;
+    ResumingConsole console(
+        player, [&recorded](std::string_view) { recorded = true; }, c.saved);
+    MersenneRandom random(SEED);
+    playGrimdelve(console, random);
+    EXPECT_TRUE(console.replaying());
+    EXPECT_EQ(console.savedLinesLeft(), c.left);
+    EXPECT_EQ(player.screen(), "");
+    EXPECT_FALSE(recorded);
+  }
+}
+
+// The replayed screen shows a typed control character as the terminal
+// echoes it, so that nothing from the file moves the cursor or rings.
+TEST(ResumingConsole, ShowsControlCharactersOfTypedLinesAsTheTerminalEchoesThem) {
+  ScriptedConsole player({"q", "n"});
+  ResumingConsole console(
+      player, [](std::string_view) {},
+      std::vector<std::string>{"n", std::string("\tn\x7F\r\a\0x", 7)});
+  MersenneRandom random(SEED);
+  playGrimdelve(console, random);
+  EXPECT_NE(player.screen().find("What do you want to do? ^In^?^M^G^@x\n"), std::string::npos)
+      << player.screen();
+}
+
+// A line that cannot be kept is never answered: the game stops at it.
+TEST(ResumingConsole, NeverAnswersALineTheRecorderCouldNotKeep) {
+  struct Lost {};
+  ScriptedConsole player({"n", "i", "q", "n"});
+  int kept = 0;
+  ResumingConsole console(
+      player,
+      [&kept](std::string_view) {
+        if (kept == 1) throw Lost{};
+        ++kept;
+      },
+      std::nullopt);
+  MersenneRandom random(SEED);
+  EXPECT_THROW(playGrimdelve(console, random), Lost);
+  EXPECT_TRUE(player.screen().ends_with("What do you want to do? i\n")) << player.screen();
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/random.hpp"
+#include "game/mainLoop.hpp"
+#include "scripted/scriptedConsole.hpp"
+#include "scripted/scriptedRandom.hpp"
+#include "support/testSupport.hpp"
+#include "support/transcript.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes down each ending and death the game reports, with the screen as it
+// stood at the report, so that a report can be held to what was shown.
+class ReportLog final : public GameObserver {
+ public:
+  explicit ReportLog(const ScriptedConsole& console) : console_(console) {}
+  void afterStep(const GameState& /*state*/) override {}
+  void endingShown(Ending ending) override { add(std::string(endingText(ending).name)); }
+  void playerDied(DeathCause cause) override { add("died: " + std::string(deathCauseName(cause))); }
+
+  std::vector<std::string> reports;
+  std::vector<std::string> screens;
+
+ private:
+  void add(const std::string& report) {
+    reports.push_back(report);
+    screens.push_back(console_.screen());
+  }
+  const ScriptedConsole& console_;
+};
+
+// One whole run of a golden transcript, with its reports written down.
+struct LoggedRun {
+  explicit LoggedRun(const std::string& name)
+      : transcript(parseTranscript(
+            readFile((fs::path(GRIMDELVE_TEST_DATA) / "transcripts" / (name + ".in")).string()))),
+        console(transcript.typedLines),
+        log(console) {
+    MersenneRandom seeded(transcript.seed);
+    ScriptedRandom scripted(transcript.draws);
+    Random& random =
+        transcript.seeded ? static_cast<Random&>(seeded) : static_cast<Random&>(scripted);
+    playGrimdelve(console, random, &log);
+  }
+  Transcript transcript;
+  ScriptedConsole console;
+  ReportLog log;
+};
+
+TEST(GameReports, NameEachEndingAndDeathOnceAfterItsTextIsShown) {
+  // The tombstone's last row and the empty line under it.
+  const std::string STONE_FOOT = "\u2588\u2588\u2588\n\n";
+  const struct {
+    const char* transcript;
+    std::vector<std::string> reports;
+    std::vector<std::string> screenEnds;  // what the screen ends with at each report
+  } CASES[] = {
+      {"berserk", {"died: Buried by the raging dragon"}, {STONE_FOOT}},
+      {"glueFight",
+       {"died: Sunk in the lava with the dragon"},
+       {"No one is left in the land to have a funeral for you.\n"}},
+      {"storyDeathAndHomecoming",
+       {"died: Burned up on the sands", "Coward's exile"},
+       {STONE_FOOT, "last you starve.\n\n"}},
+      {"killTheDragonAndComeHome", {"Soldier"}, {"you rise to the rank of general.\n\n"}},
+      {"quitAtOnce", {}, {}},  // a quitter has neither
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.transcript);
+    const LoggedRun run(c.transcript);
+    EXPECT_EQ(run.log.reports, c.reports);
+    ASSERT_EQ(run.log.screens.size(), c.screenEnds.size());
+    for (std::size_t i = 0; i < c.screenEnds.size(); ++i) {
+      const std::string& screen = run.log.screens[i];
+      EXPECT_TRUE(screen.ends_with(c.screenEnds[i])) << screen.substr(screen.size() - 200);
+    }
+  }
+}
+
+}  // namespace
