@@ -67,8 +67,8 @@ class WindowsConsoleCalls {
   virtual std::uint32_t systemCodePage() = 0;
   // The face name of the console's font; empty when it cannot be told.
   virtual std::u16string fontName() = 0;
-  // The cursor's column and the width of the screen's rows, both counted
-  // from 0 in character cells; false when they cannot be told.
+  // The cursor's column, counted from 0, and the width of the screen's rows,
+  // in character cells; false when they cannot be told.
   virtual bool cursor(std::uint32_t& column, std::uint32_t& width) = 0;
   // How many processes share the console; 0 when that cannot be told.
   virtual std::uint32_t attachedProcesses() = 0;
