@@ -46,6 +46,7 @@ void showHelp(Console& console) {
   writeLines(console, ADVICE);
   // Whatever is typed before Enter is ignored; the next prompt then starts
   // at the top of an empty screen, with no room shown again.
+  console.expect({QuestionKind::CONTINUE});
   console.skipLine();
   console.clearScreen();
 }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/question.hpp"
+
 // The game's only window on the player: typed lines in, text out.
 // Every operation that talks to the player takes a Console& so that tests
 // can hand it a scripted one.
@@ -48,6 +50,10 @@ class Console {
   // A whole number from the next typed line, or nothing when the line holds
   // no number that fits (see parseWholeNumber).
   virtual std::optional<std::int16_t> readNumber() = 0;
+
+  // Told just before every read what the read will accept. A console that
+  // only has a keyboard has nothing to do with it.
+  virtual void expect(const Question& /*question*/) {}
 
   // The number right-aligned in a field of the given width.
   void writeInt(int value, int width = 0);

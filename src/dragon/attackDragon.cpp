@@ -101,8 +101,10 @@ void writeMenu(Console& console, const std::vector<WeaponOption>& menu) {
 const WeaponOption& chooseWeapon(Console& console, const std::vector<WeaponOption>& menu) {
   // With nothing in hand there is nothing to choose.
   if (menu.size() == 1) return menu.front();
+  Question question{QuestionKind::WEAPON};
+  for (const WeaponOption& option : menu) question.weapons.push_back(option.label);
   const std::optional<std::int16_t> number = askUntilTaken(
-      console,
+      console, question,
       [&] {
         // The whole menu comes again with every asking.
         writeMenu(console, menu);

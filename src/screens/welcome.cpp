@@ -76,6 +76,7 @@ void showWelcome(Console& console) {
 
   console.write(ASK_BACKGROUND);
   // Taken as typed: only Y and y mean yes, and no answer is refused.
+  console.expect({QuestionKind::FREE_LINE});
   const char answer = console.readChar();
   console.clearScreen();
 
@@ -83,6 +84,7 @@ void showWelcome(Console& console) {
     writeLines(console, BACKGROUND);
     console.endLine();
     console.write(BEGIN_QUEST);
+    console.expect({QuestionKind::CONTINUE});
     console.skipLine();
   }
   console.clearScreen();
