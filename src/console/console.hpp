@@ -55,6 +55,14 @@ class Console {
   // only has a keyboard has nothing to do with it.
   virtual void expect(const Question& /*question*/) {}
 
+  // Around a passage: whole lines of prose, each at most 65 columns, that
+  // the game broke only to fit its console, so that a narrower screen may
+  // join them and wrap them anew. What is not inside a passage is meant
+  // line by line. Passages never nest, and no read or clear falls inside
+  // one. A terminal writes the lines as they are.
+  virtual void beginPassage() {}
+  virtual void endPassage() {}
+
   // The number right-aligned in a field of the given width.
   void writeInt(int value, int width = 0);
 };
@@ -95,5 +103,5 @@ char upperCase(char c);
 // 16-bit range, is no number.
 std::optional<std::int16_t> parseWholeNumber(std::string_view line);
 
-// A passage: each line written and ended in turn.
+// A passage: each line written and ended in turn, and marked as one.
 void writeLines(Console& console, std::span<const std::string_view> lines);

@@ -152,7 +152,9 @@ void attackDragon(Console& console, const ObjectNames& names, const ObjectLocati
     playerDead = true;
   } else {
     // Bare hands, the unrepaired halves, the sword without the Scepter of
-    // War, and everything else in hand.
+    // War, and everything else in hand. The weapon's label breaks the
+    // passage's lines, so they are written and marked one by one.
+    console.beginPassage();
     console.write(BEATING_FIRST);
     console.endLine();
     console.write(BEATING_WITH);
@@ -161,6 +163,7 @@ void attackDragon(Console& console, const ObjectNames& names, const ObjectLocati
     console.endLine();
     console.write(BEATING_LAST);
     console.endLine();
+    console.endPassage();
     raiseAnger(dragonAnger, BEATING_ANGER);
     if (unseen) {
       writeLines(console, BEATEN_UNSEEN);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "support/testSupport.hpp"
+
 RecordingConsole::RecordingConsole(Typist typist) : typist_(std::move(typist)) {}
 
 RecordingConsole::RecordingConsole(std::vector<std::string> typedLines)
@@ -20,15 +22,39 @@ void RecordingConsole::writeChar(char c) { show(c == BELL ? "<BELL>" : std::stri
 
 void RecordingConsole::endLine() { show("\n"); }
 
-void RecordingConsole::clearScreen() { show("<CLEAR>"); }
+void RecordingConsole::clearScreen() {
+  if (inPassage_) fault("a clear inside a passage");
+  show("<CLEAR>");
+}
 
 void RecordingConsole::expect(const Question& question) {
   if (told_) fault("two questions told before one read");
+  if (inPassage_) fault("a question told inside a passage");
   told_ = true;
   question_ = question;
 }
 
+void RecordingConsole::beginPassage() {
+  if (inPassage_) fault("a passage begun inside a passage");
+  if (!atLineStart()) fault("a passage begun in the middle of a line");
+  inPassage_ = true;
+  passageStart_ = screen_.size();
+}
+
+void RecordingConsole::endPassage() {
+  if (!inPassage_) {
+    fault("a passage ended that was never begun");
+    return;
+  }
+  if (!atLineStart()) fault("a passage ended in the middle of a line");
+  inPassage_ = false;
+  std::vector<std::string> lines = splitLines(std::string_view(screen_).substr(passageStart_));
+  if (lines.empty()) fault("an empty passage");
+  passages_.push_back(std::move(lines));
+}
+
 std::string_view RecordingConsole::readLine() {
+  if (inPassage_) fault("a read inside a passage");
   if (!told_) fault("a read told nothing before it");
 
   // The question is the line the cursor is on, or the last whole line when
@@ -56,3 +82,9 @@ std::string_view RecordingConsole::readLine() {
 }
 
 void RecordingConsole::fault(std::string what) { faults_.push_back(std::move(what)); }
+
+std::vector<std::string> RecordingConsole::faults() const {
+  std::vector<std::string> all = faults_;
+  if (inPassage_) all.emplace_back("a passage never ended");
+  return all;
+}
