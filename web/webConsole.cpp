@@ -2,13 +2,55 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "pageQuestion.hpp"
 
 // The page's side of the console: the hooks of the one object, Module.page,
 // that the page hands the game's instance (consoleFor in grimdelve.js).
+//
+// Module.page.showText(text, passages)
+//   Everything the game wrote since the last call, exactly the terminal's
+//   bytes, in one piece before each read and each clear. passages lists the
+//   passages in it, in order, as [{start, end}, ...], offsets into text as
+//   text.slice takes them (often []). A passage is whole lines of prose, at
+//   most 65 columns each, that the game broke only to fit its console: a
+//   narrower screen may join them into one paragraph. start is where its
+//   first line begins, end just past its last line's "\n"; passages never
+//   nest nor touch a read or a clear. Two passages may follow each other with
+//   no line between: two paragraphs. Everything outside them is meant line by
+//   line: the tombstone, the ways, the objects, the questions, the help.
+//
+// Module.page.expect(question)   (called only if the page defines it)
+//   At every read, each asking again after a refusal included: after the
+//   showText that ends with the question's text, and before nextLine. The
+//   question as pageQuestionJson (pageQuestion.hpp) writes it:
+//     {kind, answers: [{line, label, way}, ...]}
+//   kind is 'command', 'yesNo', 'dragon', 'runWay', 'weapon', 'continue' or
+//   'freeLine' (the welcome's question, which takes any line). Each answer is
+//   a button: line is exactly the line it sends, as if typed (a letter, a
+//   number, or '' for Enter); label its name ('North', 'Inventory', 'Yes',
+//   'Attack', 'your bare hands.', 'Continue'); way is true for a way out of
+//   the room. A command offers the ways the room's "You may go:" line names,
+//   then Inventory, Get, Toss, Repair, Look, Help and Quit; a weapon offers
+//   '1', '2'... labelled as the menu shows them.
 
-EM_JS(void, showOnPage, (const char* text, std::size_t length),
-      { Module.page.showText(UTF8ToString(text, length)); });
+// clang-format off
+EM_JS(void, showOnPage,
+      (const char* text, std::size_t length, const std::uint32_t* bounds, std::size_t count), {
+  const passages = [];
+  for (let i = 0; i < count; i += 1) {
+    passages.push({ start: HEAPU32[(bounds >> 2) + 2 * i], end: HEAPU32[(bounds >> 2) + 2 * i + 1] });
+  }
+  Module.page.showText(UTF8ToString(text, length), passages);
+});
+
+EM_JS(void, tellPageQuestion, (const char* json, std::size_t length), {
+  if (Module.page.expect) Module.page.expect(JSON.parse(UTF8ToString(json, length)));
+});
+// clang-format on
 
 EM_JS(void, clearPage, (), { Module.page.clearScreen(); });
 
@@ -19,11 +61,11 @@ EM_ASYNC_JS(char*, nextTypedLine, (), { return allocateUTF8(await Module.page.ne
 
 WebConsole::~WebConsole() { flush(); }
 
-void WebConsole::write(std::string_view text) { output_.append(text); }
+void WebConsole::write(std::string_view text) { output_.write(text); }
 
-void WebConsole::writeChar(char c) { output_.push_back(c); }
+void WebConsole::writeChar(char c) { output_.writeChar(c); }
 
-void WebConsole::endLine() { output_.push_back('\n'); }
+void WebConsole::endLine() { output_.writeChar('\n'); }
 
 void WebConsole::clearScreen() {
   flush();
@@ -32,9 +74,21 @@ void WebConsole::clearScreen() {
 
 void WebConsole::flush() {
   if (output_.empty()) return;
-  showOnPage(output_.data(), output_.size());
+  const std::vector<std::uint32_t> bounds = output_.passageBounds();
+  showOnPage(output_.text().data(), output_.text().size(), bounds.data(), bounds.size() / 2);
   output_.clear();
 }
+
+void WebConsole::expect(const Question& question) {
+  // The question's own text goes first, so the page has it when it is told.
+  flush();
+  const std::string json = pageQuestionJson(question);
+  tellPageQuestion(json.data(), json.size());
+}
+
+void WebConsole::beginPassage() { output_.beginPassage(); }
+
+void WebConsole::endPassage() { output_.endPassage(); }
 
 std::string_view WebConsole::readLine() {
   flush();

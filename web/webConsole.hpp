@@ -3,10 +3,13 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "pageOutput.hpp"
 
 // The console of the browser's page: text goes to the page's screen, typed
 // lines come from the page's field. A read suspends the game (Asyncify) until
-// the player sends a line, so the game keeps its blocking questions.
+// the player sends a line, so the game keeps its blocking questions. The page
+// is also told where the passages lie in the text, and what each question
+// accepts, so that it can let prose flow and offer the answers as buttons.
 class WebConsole final : public LineConsole {
  public:
   WebConsole() = default;
@@ -19,6 +22,9 @@ class WebConsole final : public LineConsole {
   void endLine() override;
   void clearScreen() override;
   void flush() override;
+  void expect(const Question& question) override;
+  void beginPassage() override;
+  void endPassage() override;
 
  private:
   // The next typed line as the terminal would have kept it, valid until the
@@ -26,6 +32,6 @@ class WebConsole final : public LineConsole {
   std::string_view readLine() override;
 
   // Output collects here and goes to the page in one piece before every read.
-  std::string output_;
+  PageOutput output_;
   std::string line_;  // the last line read, its room kept from line to line
 };

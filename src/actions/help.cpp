@@ -1,5 +1,6 @@
 #include "actions/help.hpp"
 
+#include <span>
 #include <string_view>
 
 #include "game/commands.hpp"
@@ -32,10 +33,19 @@ constexpr std::string_view ADVICE[] = {
     "Press <RETURN> to continue.",
 };
 
+// A table and a list of sayings, meant line by line: written as lines, not
+// as a passage.
+void writeEachLine(Console& console, std::span<const std::string_view> lines) {
+  for (const std::string_view line : lines) {
+    console.write(line);
+    console.endLine();
+  }
+}
+
 }  // namespace
 
 void showHelp(Console& console) {
-  writeLines(console, COMMANDS_HEADER);
+  writeEachLine(console, COMMANDS_HEADER);
   for (const std::string_view letters : COMMAND_LINES) {
     for (std::size_t i = 0; i < letters.size(); ++i) {
       if (i > 0) console.write(WORD_GAP);
@@ -43,9 +53,10 @@ void showHelp(Console& console) {
     }
     console.endLine();
   }
-  writeLines(console, ADVICE);
+  writeEachLine(console, ADVICE);
   // Whatever is typed before Enter is ignored; the next prompt then starts
   // at the top of an empty screen, with no room shown again.
+  console.expect({QuestionKind::CONTINUE});
   console.skipLine();
   console.clearScreen();
 }

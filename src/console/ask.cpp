@@ -11,15 +11,16 @@ void complain(Console& console, const Complaint& complaint) {
   }
 }
 
-char askForLetter(Console& console, std::string_view question, std::string_view letters,
-                  const Complaint& complaint) {
+char askForLetter(Console& console, std::string_view text, std::string_view letters,
+                  const Complaint& complaint, const Question& question) {
   return askUntilTaken(
-      console, [&] { console.write(question); }, [&] { return upperCase(console.readChar()); },
+      console, question, [&] { console.write(text); },
+      [&] { return upperCase(console.readChar()); },
       [&](char letter) {
         return letters.find(letter) == std::string_view::npos ? &complaint : nullptr;
       });
 }
 
 bool askYesNo(Console& console, std::string_view question, const Complaint& complaint) {
-  return askForLetter(console, question, "YN", complaint) == 'Y';
+  return askForLetter(console, question, "YN", complaint, {QuestionKind::YES_NO}) == 'Y';
 }

@@ -22,13 +22,15 @@ struct Complaint {
 void complain(Console& console, const Complaint& complaint);
 
 // The loop itself. put() writes the question (and whatever is shown again
-// with it, a menu or the ways out); read() takes one answer from the console;
-// judge(answer) gives the complaint for a refused answer, or nullptr for one
-// that is taken.
+// with it, a menu or the ways out); the console is then told what the
+// question accepts; read() takes one answer from the console; judge(answer)
+// gives the complaint for a refused answer, or nullptr for one that is
+// taken.
 template <typename Put, typename Read, typename Judge>
-auto askUntilTaken(Console& console, Put put, Read read, Judge judge) {
+auto askUntilTaken(Console& console, const Question& question, Put put, Read read, Judge judge) {
   for (;;) {
     put();
+    console.expect(question);
     auto answer = read();
     const Complaint* complaint = judge(answer);
     if (complaint == nullptr) return answer;
@@ -38,8 +40,8 @@ auto askUntilTaken(Console& console, Put put, Read read, Judge judge) {
 
 // A question answered by one letter: the first character of the typed line,
 // upper-cased, once it is one of the given letters.
-char askForLetter(Console& console, std::string_view question, std::string_view letters,
-                  const Complaint& complaint);
+char askForLetter(Console& console, std::string_view text, std::string_view letters,
+                  const Complaint& complaint, const Question& question);
 
 // Writes the question without a line end and asks until the answer is Y or
 // N (either case). True for yes.

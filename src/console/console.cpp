@@ -10,10 +10,13 @@ void Console::writeInt(int value, int width) {
 }
 
 void writeLines(Console& console, std::span<const std::string_view> lines) {
+  if (lines.empty()) return;  // no passage at all rather than an empty one
+  console.beginPassage();
   for (const std::string_view line : lines) {
     console.write(line);
     console.endLine();
   }
+  console.endPassage();
 }
 
 char LineConsole::readChar() {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "console/question.hpp"
+
 // The game's only window on the player: typed lines in, text out.
 // Every operation that talks to the player takes a Console& so that tests
 // can hand it a scripted one.
@@ -48,6 +50,18 @@ class Console {
   // A whole number from the next typed line, or nothing when the line holds
   // no number that fits (see parseWholeNumber).
   virtual std::optional<std::int16_t> readNumber() = 0;
+
+  // Told just before every read what the read will accept. A console that
+  // only has a keyboard has nothing to do with it.
+  virtual void expect(const Question& /*question*/) {}
+
+  // Around a passage: whole lines of prose, each at most 65 columns, that
+  // the game broke only to fit its console, so that a narrower screen may
+  // join them and wrap them anew. What is not inside a passage is meant
+  // line by line. Passages never nest, and no read or clear falls inside
+  // one. A terminal writes the lines as they are.
+  virtual void beginPassage() {}
+  virtual void endPassage() {}
 
   // The number right-aligned in a field of the given width.
   void writeInt(int value, int width = 0);
@@ -93,5 +107,5 @@ char upperCase(char c);
 // 16-bit range, is no number.
 std::optional<std::int16_t> parseWholeNumber(std::string_view line);
 
-// A passage: each line written and ended in turn.
+// A passage: each line written and ended in turn, and marked as one.
 void writeLines(Console& console, std::span<const std::string_view> lines);

@@ -101,8 +101,10 @@ void writeMenu(Console& console, const std::vector<WeaponOption>& menu) {
 const WeaponOption& chooseWeapon(Console& console, const std::vector<WeaponOption>& menu) {
   // With nothing in hand there is nothing to choose.
   if (menu.size() == 1) return menu.front();
+  Question question{QuestionKind::WEAPON};
+  for (const WeaponOption& option : menu) question.weapons.push_back(option.label);
   const std::optional<std::int16_t> number = askUntilTaken(
-      console,
+      console, question,
       [&] {
         // The whole menu comes again with every asking.
         writeMenu(console, menu);
@@ -150,7 +152,9 @@ void attackDragon(Console& console, const ObjectNames& names, const ObjectLocati
     playerDead = DeathCause::SUNK_WITH_LAND;
   } else {
     // Bare hands, the unrepaired halves, the sword without the Scepter of
-    // War, and everything else in hand.
+    // War, and everything else in hand. The weapon's label breaks the
+    // passage's lines, so they are written and marked one by one.
+    console.beginPassage();
     console.write(BEATING_FIRST);
     console.endLine();
     console.write(BEATING_WITH);
@@ -159,6 +163,7 @@ void attackDragon(Console& console, const ObjectNames& names, const ObjectLocati
     console.endLine();
     console.write(BEATING_LAST);
     console.endLine();
+    console.endPassage();
     raiseAnger(dragonAnger, BEATING_ANGER);
     if (unseen) {
       writeLines(console, BEATEN_UNSEEN);

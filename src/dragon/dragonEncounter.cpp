@@ -74,7 +74,7 @@ void dragonEncounter(Console& console, Random& random, const ExitMap& exits,
   // Each exchange is one valid choice and, unless that ended it, the
   // dragon's answer.
   do {
-    switch (askForLetter(console, WHAT_NOW, CHOICES, NOT_A_CHOICE)) {
+    switch (askForLetter(console, WHAT_NOW, CHOICES, NOT_A_CHOICE, {QuestionKind::DRAGON})) {
       case 'R': {
         // The way is asked even when the dragon is about to bar it.
         const char letter = chooseEscapeDirection(console, exits, playerRoom);

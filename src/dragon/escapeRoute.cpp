@@ -16,7 +16,7 @@ constexpr Complaint NO_WAY_THERE = {"You can't go that way!  Try again.", BellPl
 
 char chooseEscapeDirection(Console& console, const ExitMap& exits, RoomId playerRoom) {
   return askUntilTaken(
-      console,
+      console, {QuestionKind::RUN_WAY, waysOutOf(exits, playerRoom)},
       [&] {
         // The ways out are shown again before every asking.
         showExits(console, exits, playerRoom);

@@ -68,7 +68,9 @@ void runEncounter(Console& console, Random& random, GameState& s, GameObserver* 
 }
 
 void playTurn(Console& console, Random& random, GameState& s, GameObserver* observer) {
-  readCommand(console, s.commandLetter);
+  // The ways of the room the player stands in, which its last "You may go:"
+  // line named: a move, a flight and a new game all show the new room's.
+  readCommand(console, waysOutOf(s.exits, s.playerRoom), s.commandLetter);
   ++s.commandsRead;
 
   if (isDirectionLetter(s.commandLetter)) {

@@ -11,9 +11,9 @@ constexpr Complaint NOT_A_COMMAND = {"That's not a legal command! Try again.",
 
 }  // namespace
 
-void readCommand(Console& console, char& commandLetter) {
+void readCommand(Console& console, WaySet waysShown, char& commandLetter) {
   const Command* command = askUntilTaken(
-      console, [&] { console.write(PROMPT); },
+      console, {QuestionKind::COMMAND, waysShown}, [&] { console.write(PROMPT); },
       [&] { return findCommand(upperCase(console.readChar())); },
       [](const Command* found) { return found == nullptr ? &NOT_A_COMMAND : nullptr; });
   commandLetter = command->letter;

@@ -14,10 +14,20 @@ constexpr std::array<std::string_view, DIRECTION_COUNT> DIRECTION_WORDS = {
 
 std::string_view directionWord(Direction direction) { return DIRECTION_WORDS[direction - 1]; }
 
+WaySet waysOutOf(const ExitMap& exits, RoomId room) {
+  WaySet ways = 0;
+  for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
+    if (exits.at(room, d) != NO_EXIT) ways |= static_cast<WaySet>(1u << (d - 1));
+  }
+  return ways;
+}
+
 void showExits(Console& console, const ExitMap& exits, RoomId room) {
   console.write("You may go: ");
+  // The line names the very ways that the questions are told of.
+  const WaySet ways = waysOutOf(exits, room);
   for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
-    if (exits.at(room, d) == NO_EXIT) continue;
+    if ((ways >> (d - 1) & 1u) == 0) continue;
     console.write(directionWord(d));
     console.writeChar(' ');  // every word, the last too, is followed by a blank
   }

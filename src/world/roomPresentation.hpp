@@ -9,6 +9,9 @@
 // visions name it.
 std::string_view directionWord(Direction direction);
 
+// Every direction with a way out of the room, a lake crossing included.
+WaySet waysOutOf(const ExitMap& exits, RoomId room);
+
 // "You may go: " and the word of every direction with a way out.
 void showExits(Console& console, const ExitMap& exits, RoomId room);
 

@@ -169,9 +169,6 @@ std::span<const std::string_view> roomText(RoomId room) {
 }
 
 void describeRoom(Console& console, RoomId room) {
-  for (const std::string_view line : roomText(room)) {
-    console.write(line);
-    console.endLine();
-  }
+  writeLines(console, roomText(room));
   console.endLine();
 }

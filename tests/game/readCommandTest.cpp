@@ -7,6 +7,10 @@
 
 namespace {
 
+// The ways a room shows only tell the console: a direction without a way is
+// still a command.
+constexpr WaySet ONLY_NORTH = 1u << 2;
+
 TEST(ReadCommand, NamesEveryCommandBack) {
   const struct {
     const char* typed;
@@ -34,7 +38,7 @@ TEST(ReadCommand, NamesEveryCommandBack) {
     SCOPED_TRACE(c.typed);
     ScriptedConsole console({c.typed});
     char letter = 0;
-    readCommand(console, letter);
+    readCommand(console, ONLY_NORTH, letter);
     EXPECT_EQ(letter, c.letter);
     EXPECT_EQ(console.screen(),
               std::string("What do you want to do? ") + c.typed + "\n" + c.name + "\n");
@@ -50,7 +54,7 @@ TEST(ReadCommand, RefusesEverythingElseWithTheBellAndAsksAgain) {
     SCOPED_TRACE(typed);
     ScriptedConsole console({typed, "i"});
     char letter = 0;
-    readCommand(console, letter);
+    readCommand(console, ONLY_NORTH, letter);
     EXPECT_EQ(letter, 'I');
     EXPECT_EQ(console.screen(), std::string("What do you want to do? ") + typed +
                                     "\n<BELL>That's not a legal command! Try again.\n"

@@ -13,15 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> transcriptNames() {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::path(GRIMDELVE_TEST_DATA) / "transcripts")) {
-    if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The version and the copyright line stand in the .out files as these
 // placeholders, so that a new version needs no new transcripts.
 constexpr std::string_view BUILD_FACTS[][2] = {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "console/random.hpp"
@@ -35,6 +37,12 @@ Transcript parseTranscript(const std::string& text) {
 
 std::string playTranscript(const Transcript& t) {
   ScriptedConsole console(t.typedLines);
+  playTranscript(t, console);
+  EXPECT_EQ(console.linesLeft(), 0u) << "the game ended before every typed line was read";
+  return console.screen();
+}
+
+void playTranscript(const Transcript& t, Console& console) {
   MersenneRandom seeded(t.seed);
   ScriptedRandom scripted(t.draws);
   Random& random = t.seeded ? static_cast<Random&>(seeded) : static_cast<Random&>(scripted);
@@ -48,6 +56,19 @@ std::string playTranscript(const Transcript& t) {
   if (!t.seeded) {
     EXPECT_EQ(scripted.drawsLeft(), 0u) << "the transcript has draws left over";
   }
-  EXPECT_EQ(console.linesLeft(), 0u) << "the game ended before every typed line was read";
-  return console.screen();
+}
+
+std::vector<std::string> transcriptNames() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(GRIMDELVE_TEST_DATA) / "transcripts")) {
+    if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Transcript readTranscript(const std::string& name) {
+  return parseTranscript(
+      readFile(std::string(GRIMDELVE_TEST_DATA) + "/transcripts/" + name + ".in"));
 }

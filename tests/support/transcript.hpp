@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
+
 // A golden transcript: tests/transcripts/NAME.in holds, in order,
 //   # what the transcript proves
 //   seed N            (the game's own generator, seeded with N)
@@ -23,3 +25,13 @@ Transcript parseTranscript(const std::string& text);
 // Plays the whole program on the transcript; the screen it shows. Fails the
 // calling test when draws are left over or run out.
 std::string playTranscript(const Transcript& transcript);
+
+// The same on a console given the transcript's typed lines, for a test that
+// watches more than the screen.
+void playTranscript(const Transcript& transcript, Console& console);
+
+// The NAME of every tests/transcripts/NAME.in, in order.
+std::vector<std::string> transcriptNames();
+
+// The transcript tests/transcripts/NAME.in.
+Transcript readTranscript(const std::string& name);
