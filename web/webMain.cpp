@@ -1,10 +1,16 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/random.hpp"
 #include "game/mainLoop.hpp"
+#include "game/savedGame.hpp"
+#include "game/savedGameJson.hpp"
 #include "game/version.hpp"
 #include "mapWatch.hpp"
 #include "webConsole.hpp"
@@ -26,15 +32,54 @@ EM_JS(void, showMapStep,
 });
 // clang-format on
 
+// Tells the page how a game ended, once its text is on the screen, for the
+// record of endings found and ways died: Module.page.endingReached(name) with
+// the homecoming ending's name as the game's table of endings has it
+// ("Beloved king" ... "Coward's exile", seventeen in all), and
+// Module.page.died(cause) with the way the player died ("Drowned in the
+// lake", "Roasted by the dragon", ...: deathCauseName). The names are the
+// record's keys, the same in every version. They come for every game the
+// program plays, a restored run's replayed games too: the page tells a game
+// played here from a replayed one. A page without the hook is not told.
+// clang-format off
+EM_JS(void, reportEnding, (const char* name, std::size_t length), {
+  if (Module.page.endingReached) Module.page.endingReached(UTF8ToString(name, length));
+});
+EM_JS(void, reportDeath, (const char* cause, std::size_t length), {
+  if (Module.page.died) Module.page.died(UTF8ToString(cause, length));
+});
+// clang-format on
+
 namespace {
 
-class PageMapWatch final : public MapWatch {
+// Watches the game for the page: its map, and how each game ends.
+class PageWatch final : public MapWatch {
+ public:
+  void endingShown(Ending ending) override {
+    const std::string_view name = endingText(ending).name;
+    reportEnding(name.data(), name.size());
+  }
+  void playerDied(DeathCause cause) override {
+    const std::string_view name = deathCauseName(cause);
+    reportDeath(name.data(), name.size());
+  }
+
  protected:
   void report(const MapStep& step) override {
     showMapStep(step.room, step.firstLine.data(), step.firstLine.size(), step.waysNamed, step.from,
                 step.direction, step.died);
   }
 };
+
+// A text handed to the page: a copy on the heap, ended by a zero, for the
+// page to read (UTF8ToString) and free (_free).
+char* copyForPage(std::string_view text) {
+  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
 
 }  // namespace
 
@@ -46,8 +91,8 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
   {
     MersenneRandom random(seed);
     WebConsole console;
-    PageMapWatch mapWatch;
-    playGrimdelve(console, random, &mapWatch);
+    PageWatch watch;
+    playGrimdelve(console, random, &watch);
   }
   programEnded();
 }
@@ -76,5 +121,45 @@ EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
 EMSCRIPTEN_KEEPALIVE double grimdelveSeed(const char* text) {
   const std::optional<std::uint32_t> seed = parseSeed(text);
   return seed ? static_cast<double>(*seed) : -1.0;
+}
+
+// The saved game's file, the same file that grimdelve --game keeps (see
+// savedGame.hpp), written and read here so that the page and the terminal
+// agree on every byte and every refusal. Each result is a string on the
+// game's heap for the page to read with UTF8ToString and then _free.
+
+// The text of a file of this version for the game of the seed, with the
+// typed lines as JSON.stringify(lines) gives them, handed over by
+// allocateUTF8. Lines should be as the game read them; one that cannot be
+// (longer than 255 bytes, or with an Esc) is cut as the game would have cut
+// it, so that the file always reads back. An empty text when the lines are
+// no JSON array of strings.
+EMSCRIPTEN_KEEPALIVE char* grimdelveEncodeSavedGame(std::uint32_t seed, const char* linesJson) {
+  std::optional<std::vector<std::string>> lines = stringsFromJson(linesJson);
+  if (!lines) return copyForPage("");
+  for (std::string& line : *lines) {
+    if (line.size() > MAX_TYPED_LINE || line.find(ESCAPE) != std::string::npos)
+      line = std::string(typedText(line));
+  }
+  return copyForPage(encodeSavedGame({std::string(VERSION_NUMBER), seed, std::move(*lines)}));
+}
+
+// What a file holds, as JSON: {"seed":42,"lines":["n","g"]} for a game that
+// this version can go on with, or {"problem":"..."}, the one sentence that
+// the terminal gives too, naming the file by fileName. The file's bytes are
+// handed over as they are (length of them at bytes, which may hold zeros,
+// for instance by _malloc and HEAPU8.set), so that a byte of no character is
+// judged as the terminal judges it.
+EMSCRIPTEN_KEEPALIVE char* grimdelveDecodeSavedGame(const char* bytes, std::size_t length,
+                                                    const char* fileName) {
+  return copyForPage(savedGameReadingJson(readSavedGame({bytes, length}, fileName)));
+}
+
+// The sentence for a file whose game ends (the program says its farewell)
+// before its typed line of this index, from 0, is read: the lines after it
+// can never be reached, and the terminal refuses such a file in these words.
+EMSCRIPTEN_KEEPALIVE char* grimdelveUnreachableLineProblem(const char* fileName,
+                                                           std::size_t typedLine) {
+  return copyForPage(unreachableLineProblem(fileName, typedLine));
 }
 }

@@ -79,8 +79,8 @@ int playGameFile(std::string_view programName, const std::string& path,
     } catch (const GameFileLost& lost) {
       return say(programName, EXIT_SYSTEM_REFUSED, systemProblem("write", path, lost.error));
     }
-    // A run that the player never took over ended within its saved lines.
     if (!console.replaying()) return 0;
+    // The game ended within the saved lines, and the player never took over.
     if (console.savedLinesLeft() > 0) {
       return say(programName, EXIT_FILE_REFUSED,
                  unreachableLineProblem(path, saved - console.savedLinesLeft()));
