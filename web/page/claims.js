@@ -112,9 +112,11 @@ export function createClaims({ locks, session, records, newId }) {
   //   first: whileLoading()'s answer; runs: every saved run, with playable;
   //   wanted: the seed a link asks for, or null; askLink(wanted, saved)
   //   resolves true to play the link's game instead of the saved one;
-  //   forgetLink() takes the link's seed off the address; notice(text);
-  //   newSeed(); current() tells whether this start is still the tab's.
-  async function chooseFirstRun({ first, runs, wanted, askLink, forgetLink, notice, newSeed, current }) {
+  //   forgetLink() takes the link's seed off the address; finishElsewhere(
+  //   others) offers the games of other builds and resolves true when the
+  //   tab leaves to finish one; newSeed(); current() tells whether this start
+  //   is still the tab's.
+  async function chooseFirstRun({ first, runs, wanted, askLink, forgetLink, finishElsewhere, newSeed, current }) {
     const own = runs.find((run) => run.id === first.own?.id && run.playable);
     if (own && (wanted === null || wanted === own.seed)) {
       const confirmation = first.settled.then(({ claimed }) => {
@@ -122,7 +124,7 @@ export function createClaims({ locks, session, records, newId }) {
         pruneAbandoned(runs.filter((run) => run.playable && run !== own), null);
         return true;
       });
-      const again = { first: { own: null, settled: first.settled }, runs, wanted, askLink, forgetLink, notice, newSeed };
+      const again = { first: { own: null, settled: first.settled }, runs, wanted, askLink, forgetLink, finishElsewhere, newSeed };
       const instead = (stillCurrent) => chooseFirstRun({ ...again, current: stillCurrent });
       return { ...own, confirmation, instead };
     }
@@ -145,10 +147,10 @@ export function createClaims({ locks, session, records, newId }) {
       if (wanted !== null && wanted !== saved.seed) forgetLink();
       return saved;
     }
-    if (!saved && runs.some((run) => !run.playable)) {
-      notice('A game saved by another version of GRIMDELVE is kept for that version; ' +
-        'this one cannot go on with it, so a new game begins.');
-    }
+    // Games of another build are never this page's to drop: it offers to
+    // finish one in its own build, and null means the tab is on its way there.
+    const others = runs.filter((run) => !run.playable);
+    if (!saved && others.length > 0 && (await finishElsewhere(others))) return null;
     return current() ? claimNew(wanted ?? newSeed()) : null;
   }
 

@@ -3,6 +3,7 @@
 // screen, typing, saved games, claims, the map, preferences and updates are
 // each a module of their own.
 
+import { createBuilds, gameOf } from './builds.js';
 import { createClaims } from './claims.js';
 import { compileGame, seedOf } from './game.js';
 import { createMapView } from './mapView.js';
@@ -55,6 +56,9 @@ const elements = {
   keepMap: byId('keep-map'),
   linkText: byId('link-text'),
   keepSaved: byId('keep-saved'),
+  confirmOtherVersion: byId('confirm-other-version'),
+  otherVersionText: byId('other-version-text'),
+  finishThere: byId('finish-there'),
 };
 
 // The game this page plays: its fingerprint is in the page; the rest comes
@@ -77,6 +81,12 @@ const records = createRecords({ store, scope: storageScope(location), game, noti
 const claims = createClaims({
   locks: navigator.locks ?? null, session, records, newId: () => crypto.randomUUID(),
 });
+const builds = createBuilds({
+  caches: globalThis.caches ?? null, scope: new URL('./', location.href).href,
+});
+// A build kept for a game of its own is played at ./?build=; it leaves the
+// builds to the page of the build in charge.
+const keptBuildPage = new URLSearchParams(location.search).has('build');
 const layout = JSON.parse(byId('map-layout').textContent).rooms;
 const map = createMapView({
   elements, store, key: records.key, layout, wayWords: () => game.facts?.wayWords ?? null, askDialog,
@@ -103,7 +113,7 @@ const play = createPlay({
 });
 map.waitWhile(play.isFailing);
 const updates = createUpdates({
-  elements, fingerprint: game.fingerprint, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
+  elements, fingerprint: game.fingerprint, recordFormat: RECORD_FORMAT, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
   inProgress: play.inProgress, notice: screen.notice, askDialog,
 });
 
@@ -183,18 +193,42 @@ function askDialog(dialog, safeButton) {
 
 // The first run of the visit: see claims.chooseFirstRun. The saved runs are
 // read again only when the page holds a new one; the version is known now.
-function chooseFirstRun(instance, first, isCurrent) {
+async function chooseFirstRun(instance, first, isCurrent) {
   const wanted = seedFromAddress(instance);
   const runs = records.takeOverLegacy(crypto.randomUUID()) || !first.saved
     ? records.savedRuns()
     : first.saved.map((run) => ({ ...run, playable: records.playable(run) }));
-  return claims.chooseFirstRun({
+  const chosen = await claims.chooseFirstRun({
     first, runs, wanted, current: isCurrent,
     askLink: linkReplacesSaved,
     forgetLink: () => setAddressSeed(null),
-    notice: screen.notice,
+    finishElsewhere,
     newSeed: randomSeed,
   });
+  if (!keptBuildPage) builds.prune(runs, `${game.fingerprint}.${RECORD_FORMAT}`);
+  return chosen;
+}
+
+// A game begun in another build of the page is finished there, where that
+// build is still kept; otherwise the player is told, and its record stays.
+// True when the tab is leaving for that build.
+async function finishElsewhere(others) {
+  const played = others.filter((run) => gameOf(run) !== null && Array.isArray(run.lines) && run.lines.length > 0);
+  for (const run of played) {
+    const build = await builds.buildFor(run);
+    if (build === null) continue;
+    elements.otherVersionText.textContent =
+      `Your game of seed ${run.seed} was begun in another version of GRIMDELVE, which cannot go on ` +
+      'with it here. It is kept: finish it in the version that began it, or start a new game here ' +
+      'and finish it later.';
+    if ((await askDialog(elements.confirmOtherVersion, elements.finishThere)) !== 'finish') return false;
+    location.assign(build.address);
+    return true;
+  }
+  const named = played.length > 0 ? ` (seed ${played[0].seed})` : '';
+  screen.notice(`A game saved by another version of GRIMDELVE${named} is kept for that version; ` +
+    'this one cannot go on with it, so a new game begins.');
+  return false;
 }
 
 function startNewGame({ seed = randomSeed() } = {}) {

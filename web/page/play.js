@@ -177,7 +177,8 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
     }
 
     const chosen = await choose(instance, () => current === run);
-    if (current !== run) return;
+    // null: the tab is leaving for another build of the page.
+    if (current !== run || chosen === null) return;
     run.id = chosen.id;
     run.seed = chosen.seed;
     // Lines typed while the game was loading follow the replayed ones.

@@ -163,12 +163,18 @@ describe('updates never cost a game', () => {
     const server = await serveSite(folder.dir);
     return {
       url: server.url,
-      // Another build of the page; another game too when fingerprint is given.
-      rebuild({ fingerprint } = {}) {
+      // Another build of the page; another game too when fingerprint is given
+      // (a release: its page says so as well, when page is true).
+      rebuild({ fingerprint, page = false } = {}) {
         const worker = path.join(folder.dir, 'sw.js');
         let text = readFileSync(worker, 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'");
         if (fingerprint) text = text.replace(/const GAME_FINGERPRINT = '[^']*'/, `const GAME_FINGERPRINT = '${fingerprint}'`);
         writeFileSync(worker, text);
+        if (page) {
+          const index = path.join(folder.dir, 'index.html');
+          writeFileSync(index, readFileSync(index, 'utf8').replace(
+            /(<meta name="grimdelve-game" content=")[^"]*/, `$1${fingerprint}`));
+        }
       },
       close: async () => {
         await server.close();
@@ -210,6 +216,33 @@ describe('updates never cost a game', () => {
       await expectSameAsTerminal(page, 3, ['n', 'i']);
       assert.match(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL), /sw\.js$/);
       assert.ok((await page.evaluate(() => caches.keys())).every((name) => name.endsWith('-next')));
+    } finally {
+      await site.close();
+    }
+  });
+
+  test('a game begun before a release of another game is finished in the build that began it', async () => {
+    const site = await servedCopy();
+    try {
+      const page = await openPlayed(site, 3, ['n', 'i']);
+      site.rebuild({ fingerprint: 'another game', page: true });
+      await offered(page);
+      await page.getByRole('button', { name: 'Use the new version' }).click();
+      await Promise.all([
+        page.waitForEvent('load'),
+        page.getByRole('button', { name: 'Switch and start a new game' }).click(),
+      ]);
+      // The new version cannot play it, and offers the version that can.
+      await page.getByRole('button', { name: 'Finish it in that version' }).click();
+      await page.waitForURL(/[?&]build=/);
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 3, ['n', 'i']);
+      // It goes on, and is saved, there; and offline too.
+      await playLines(page, ['l']);
+      await page.context().setOffline(true);
+      await page.reload();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 3, ['n', 'i', 'l']);
     } finally {
       await site.close();
     }

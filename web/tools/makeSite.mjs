@@ -15,6 +15,8 @@ import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'no
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 
+import { RECORD_FORMAT } from '../page/records.js';
+
 const ICON_FILES = ['grimdelve.svg', 'grimdelve-192.png', 'grimdelve-512.png', 'grimdelve-maskable-512.png',
   'apple-touch-icon.png'];
 // What both forms of the page forbid: plugins, a <base>, sending a form anywhere.
@@ -174,6 +176,7 @@ function main() {
     BUILD: hexDigest(contents, 12),
     PRECACHE: JSON.stringify(precached),
     GAME_FINGERPRINT: fingerprint,
+    RECORD_FORMAT: String(RECORD_FORMAT),
   });
   writeFileSync(path.join(site, 'sw.js'), worker);
 }

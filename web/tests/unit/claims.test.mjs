@@ -21,6 +21,7 @@ function newBrowser() {
 async function openTab(browser, { session = new FakeStorage(), wanted = null, linkWins = false } = {}) {
   const notices = [];
   const asked = [];
+  const offered = [];
   const store = createStore(browser.local);
   const records = createRecords({
     store, scope: 'grimdelve:/:', game: { ...GAME }, notice: (text) => notices.push(text),
@@ -38,7 +39,10 @@ async function openTab(browser, { session = new FakeStorage(), wanted = null, li
       return linkWins;
     },
     forgetLink: () => {},
-    notice: (text) => notices.push(text),
+    finishElsewhere: async (others) => {
+      offered.push(...others.map((run) => run.id));
+      return false;
+    },
     newSeed: () => (browser.seeds += 1),
   };
   let run = await claims.chooseFirstRun(choice);
@@ -47,7 +51,7 @@ async function openTab(browser, { session = new FakeStorage(), wanted = null, li
   records.save(run);
   await settle();
   return {
-    run, session, notices, asked,
+    run, session, notices, asked, offered,
     type(...lines) {
       run.lines.push(...lines);
       records.save(run);
@@ -144,12 +148,18 @@ test('empty tabs opened beside a played game never push it out', async () => {
   assert.deepEqual(later.run.lines, ['n', 'i', 'l']);
 });
 
-test('games saved by another build are kept for it, and the player told', async () => {
+test('games saved by another build are kept for it, and offered to finish there', async () => {
   const browser = newBrowser();
   const theirs = JSON.stringify({ format: RECORD_FORMAT, version: '2.00', fingerprint: 'another', seed: 4, lines: ['n'] });
   browser.local.setItem('grimdelve:/:run:theirs', theirs);
   const tab = await openTab(browser);
   assert.deepEqual(tab.run.lines, []);
-  assert.match(tab.notices.join(' '), /kept for that version/);
+  assert.deepEqual(tab.offered, ['theirs']);
+  assert.equal(browser.local.getItem('grimdelve:/:run:theirs'), theirs);
+  // A played game of this build goes first; the other build's waits, kept.
+  tab.type('n');
+  tab.close();
+  const later = await openTab(browser);
+  assert.deepEqual([later.run.lines, later.offered], [['n'], []]);
   assert.equal(browser.local.getItem('grimdelve:/:run:theirs'), theirs);
 });
