@@ -5,7 +5,8 @@
 
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer, request as httpRequest } from 'node:http';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -121,6 +122,110 @@ describe('offline after one visit', () => {
   });
 });
 
+// A host in front of the site that answers some addresses its own way:
+// answer(request, response) returns true when it has answered.
+async function hostInFront(siteUrl, answer) {
+  const server = createServer((request, response) => {
+    if (answer(request, response)) return;
+    const forwarded = httpRequest(new URL(request.url, siteUrl), {
+      method: request.method, headers: { ...request.headers, host: new URL(siteUrl).host },
+    }, (upstream) => {
+      response.writeHead(upstream.statusCode, upstream.headers);
+      upstream.pipe(response);
+    });
+    request.pipe(forwarded);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
+  };
+}
+
+describe('hosts as they are', () => {
+  test('a host that redirects index.html to its folder: the second visit plays, online and off', async () => {
+    const site = await serveSite();
+    const host = await hostInFront(site.url, (request, response) => {
+      if (new URL(request.url, site.url).pathname !== '/index.html') return false;
+      response.writeHead(301, { location: '/' });
+      response.end();
+      return true;
+    });
+    try {
+      const window = await tabs.openWindow({ allowed: sameOrigin(host.url) });
+      const page = await window.newPage();
+      await page.goto(`${host.url}?seed=1`);
+      await waitForQuestion(page);
+      await untilControlled(page);
+      await playLines(page, ['n']);
+      await page.reload();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 1, ['n']);
+      await window.context.setOffline(true);
+      await page.goto(`${host.url}index.html`);
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 1, ['n']);
+    } finally {
+      await host.close();
+      await site.close();
+    }
+  });
+
+  test('a host whose page the browser caches: a new build keeps its own page, not the stale one', async () => {
+    const folder = temporaryFolder();
+    cpSync(SITE_DIR, folder.dir, { recursive: true });
+    const site = await serveSite(folder.dir);
+    // As common static hosts do: the page may be reused for an hour.
+    const host = await hostInFront(site.url, () => false);
+    const stale = await hostInFront(site.url, (request, response) => {
+      if (!['/', '/index.html'].includes(new URL(request.url, site.url).pathname)) return false;
+      const page = readFileSync(path.join(folder.dir, 'index.html'));
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'cache-control': 'max-age=3600' });
+      response.end(page);
+      return true;
+    });
+    try {
+      const window = await tabs.openWindow({ allowed: sameOrigin(stale.url) });
+      const page = await window.newPage();
+      await page.goto(`${stale.url}?seed=2`);
+      await waitForQuestion(page);
+      await untilControlled(page);
+      await playLines(page, ['n']);
+      // The release: the page's script under a new name, and a new worker.
+      const script = readdirSync(folder.dir).find((name) => /^grimdelve\.[0-9a-f]{12}\.js$/.test(name));
+      const renamed = script.replace(/\.([0-9a-f]{12})\./, (whole, hash) => `.${[...hash].reverse().join('')}.`);
+      cpSync(path.join(folder.dir, script), path.join(folder.dir, renamed));
+      for (const file of ['index.html', 'sw.js']) {
+        const at = path.join(folder.dir, file);
+        let text = readFileSync(at, 'utf8').replaceAll(script, renamed);
+        if (file === 'sw.js') text = text.replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'");
+        writeFileSync(at, text);
+      }
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.getByText('A new version is ready').waitFor();
+      await Promise.all([
+        page.waitForEvent('load'),
+        page.getByRole('button', { name: 'Use the new version' }).click(),
+      ]);
+      await waitForQuestion(page);
+      const cachedPage = await page.evaluate(async () => (await caches.match('index.html'))?.text());
+      assert.ok(cachedPage.includes(renamed), 'the new build cached the page of the build before');
+      await window.context.setOffline(true);
+      await page.reload();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 2, ['n']);
+    } finally {
+      await stale.close();
+      await host.close();
+      await site.close();
+      folder.remove();
+    }
+  });
+});
+
 describe('two copies on one host', () => {
   // Caches belong to the origin: each copy's worker must keep to its own.
   test('two copies under two paths, both visited, both reload and play with the network off', async () => {
@@ -165,10 +270,11 @@ describe('updates never cost a game', () => {
       url: server.url,
       // Another build of the page; another game too when fingerprint is given
       // (a release: its page says so as well, when page is true).
-      rebuild({ fingerprint, page = false } = {}) {
+      rebuild({ fingerprint, recordFormat, page = false } = {}) {
         const worker = path.join(folder.dir, 'sw.js');
         let text = readFileSync(worker, 'utf8').replace(/const BUILD = '([^']*)'/, "const BUILD = '$1-next'");
         if (fingerprint) text = text.replace(/const GAME_FINGERPRINT = '[^']*'/, `const GAME_FINGERPRINT = '${fingerprint}'`);
+        if (recordFormat) text = text.replace(/const RECORD_FORMAT = \d+/, `const RECORD_FORMAT = ${recordFormat}`);
         writeFileSync(worker, text);
         if (page) {
           const index = path.join(folder.dir, 'index.html');
@@ -243,6 +349,21 @@ describe('updates never cost a game', () => {
       await page.reload();
       await waitForQuestion(page);
       await expectSameAsTerminal(page, 3, ['n', 'i', 'l']);
+    } finally {
+      await site.close();
+    }
+  });
+
+  test('a build that only changes the form of saved games asks too', async () => {
+    const site = await servedCopy();
+    try {
+      const page = await openPlayed(site, 5, ['n']);
+      site.rebuild({ recordFormat: 99 });
+      await offered(page);
+      await page.getByRole('button', { name: 'Use the new version' }).click();
+      await page.getByRole('button', { name: 'Keep playing this game' }).click();
+      await playLines(page, ['i']);
+      await expectSameAsTerminal(page, 5, ['n', 'i']);
     } finally {
       await site.close();
     }
