@@ -61,6 +61,9 @@ const elements = {
   finishThere: byId('finish-there'),
 };
 
+// The page's own words for a script that never came: the script is here.
+byId('start-failed')?.remove();
+
 // The game this page plays: its fingerprint is in the page; the rest comes
 // from the game once it has loaded.
 const game = {
@@ -77,10 +80,17 @@ const store = createStore(globalStorage('localStorage'), {
     : 'This browser will not keep your game. Play on: the game lasts as long as this tab.'),
 });
 const session = createStore(globalStorage('sessionStorage'));
-const records = createRecords({ store, scope: storageScope(location), game, notice: screen.notice });
-const claims = createClaims({
-  locks: navigator.locks ?? null, session, records, newId: () => crypto.randomUUID(),
+// Web Locks are what keep two tabs off one saved game; a browser gives them
+// only to a secure page (https, or this computer's own addresses). Without
+// them the game is played unsaved rather than saved unsafely.
+const locks = navigator.locks ?? null;
+const runStore = locks ? store : createStore(null, {
+  onUnusable: () => screen.notice('This page is served over plain http, so the browser will not let it ' +
+    'keep one game to a tab: this game is not saved and lasts as long as this tab. Serve GRIMDELVE ' +
+    'over https, or open it from localhost, to keep your games.'),
 });
+const records = createRecords({ store: runStore, scope: storageScope(location), game, notice: screen.notice });
+const claims = createClaims({ locks, session, records, newId });
 const builds = createBuilds({
   caches: globalThis.caches ?? null, scope: new URL('./', location.href).href,
 });
@@ -95,7 +105,7 @@ const preferences = createPreferences({
   elements, store, key: records.key, onTextSize: keepEndInViewNow,
 });
 const play = createPlay({
-  elements, screen, records, map, store, game,
+  elements, screen, records, map, store: runStore, game,
   ringBell() {
     screen.flash();
     preferences.beep();
@@ -116,6 +126,14 @@ const updates = createUpdates({
   elements, fingerprint: game.fingerprint, recordFormat: RECORD_FORMAT, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
   inProgress: play.inProgress, notice: screen.notice, askDialog,
 });
+
+// A run's id. Only a secure page has crypto.randomUUID; any page has the
+// random values it is made of.
+function newId() {
+  if (crypto.randomUUID) return crypto.randomUUID();
+  const hex = [...crypto.getRandomValues(new Uint8Array(16))].map((byte) => byte.toString(16).padStart(2, '0'));
+  return hex.join('');
+}
 
 // A storage the browser refuses to hand over at all (a sandboxed frame,
 // some file: pages) is no storage.
@@ -195,7 +213,7 @@ function askDialog(dialog, safeButton) {
 // read again only when the page holds a new one; the version is known now.
 async function chooseFirstRun(instance, first, isCurrent) {
   const wanted = seedFromAddress(instance);
-  const runs = records.takeOverLegacy(crypto.randomUUID()) || !first.saved
+  const runs = records.takeOverLegacy(newId()) || !first.saved
     ? records.savedRuns()
     : first.saved.map((run) => ({ ...run, playable: records.playable(run) }));
   const chosen = await claims.chooseFirstRun({

@@ -26,6 +26,7 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
   let current = null; // the run on the screen
   let failing = false; // the last save did not fit
   let askedOnce = false;
+  let askedToKeep = false;
   const recall = createRecall();
 
   // The hooks the game's instance calls (as Module.page). A run that has
@@ -133,6 +134,7 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
     if (!store.usable || run.seed === null || run.over || !run.confirmed) return;
     if (records.save(run) || (map.drop() && records.save(run))) {
       run.saved = true;
+      if (run.lines.length > 0) keepStorage();
       if (failing) {
         failing = false;
         screen.notice('Your game is being saved again.');
@@ -144,6 +146,15 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
           'Play on: the game is kept as it was at the last move that fit.'
         : "The browser's storage is full, so this game is not being saved. Play on.");
     }
+  }
+
+  // Once a game is worth keeping, the browser is asked (once a visit) not to
+  // clear the page's storage when it runs short of room. Its answer changes
+  // nothing here: a refused page is saved as before.
+  function keepStorage() {
+    if (askedToKeep) return;
+    askedToKeep = true;
+    navigator.storage?.persist?.().catch(() => {});
   }
 
   function forget(run) {

@@ -36,17 +36,19 @@ export function createUpdates({ elements, fingerprint, recordFormat, served, inP
     if (registration.waiting && controlled) offer(registration.waiting);
     // A build that cannot keep every file (one missing from the host) never
     // takes over; the page says so rather than leave offline play in doubt.
-    registration.addEventListener('updatefound', () => {
-      const worker = registration.installing;
-      let installed = false;
-      worker?.addEventListener('statechange', () => {
-        if (worker.state === 'installed') installed = true;
-        if (worker.state === 'installed' && navigator.serviceWorker.controller) offer(worker);
-        if (worker.state === 'redundant' && !installed) {
-          notice('A file of this page could not be fetched whole, so this version is not kept for ' +
-            'playing offline. The game plays on while the host answers; a reload tries again.');
-        }
-      });
+    if (registration.installing) watchInstall(registration.installing);
+    registration.addEventListener('updatefound', () => watchInstall(registration.installing));
+  }
+
+  function watchInstall(worker) {
+    let installed = false;
+    worker?.addEventListener('statechange', () => {
+      if (worker.state === 'installed') installed = true;
+      if (worker.state === 'installed' && navigator.serviceWorker.controller) offer(worker);
+      if (worker.state === 'redundant' && !installed) {
+        notice('A file of this page could not be fetched whole, so this version is not kept for ' +
+          'playing offline. The game plays on while the host answers; a reload tries again.');
+      }
     });
   }
 

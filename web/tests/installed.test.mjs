@@ -226,6 +226,82 @@ describe('hosts as they are', () => {
   });
 });
 
+// A browser of its own, for pages that are meant to fail a request or to be
+// reached by a host name: the shared fixture fails a test on either.
+async function plainBrowser(args = []) {
+  return chromium.launch({ executablePath: CHROMIUM, args: [...CHROMIUM_ARGS, ...args] });
+}
+
+describe('every start ends in play or a plain message', () => {
+  test('plain http on a host name: the game plays unsaved, and the page says how to keep games', async () => {
+    const site = await serveSite();
+    const browser = await plainBrowser(['--host-resolver-rules=MAP grimdelve.test 127.0.0.1']);
+    try {
+      const page = await browser.newPage();
+      const errors = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(`http://grimdelve.test:${new URL(site.url).port}/?seed=1`);
+      await waitForQuestion(page);
+      assert.equal(await page.evaluate(() => isSecureContext), false);
+      await playLines(page, ['n', 'i']);
+      await expectSameAsTerminal(page, 1, ['n', 'i']);
+      assert.match(await page.getByRole('status').textContent(), /served over plain http/);
+      assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).filter((key) => key.includes(':run:'))), []);
+      assert.deepEqual(errors, []);
+    } finally {
+      await browser.close();
+      await site.close();
+    }
+  });
+
+  const MISSING = [
+    ['the script', /^grimdelve\.[0-9a-f]{12}\.js$/, 'GRIMDELVE has not started'],
+    ['an icon of the precache', /^apple-touch-icon\.png$/, 'not kept for playing offline'],
+  ];
+  for (const [name, file, message] of MISSING) {
+    test(`a host missing ${name}: the page says so within seconds`, async () => {
+      const folder = temporaryFolder();
+      cpSync(SITE_DIR, folder.dir, { recursive: true });
+      for (const dir of [folder.dir, path.join(folder.dir, 'icons')]) {
+        for (const entry of readdirSync(dir)) if (file.test(entry)) rmSync(path.join(dir, entry));
+      }
+      const site = await serveSite(folder.dir);
+      const browser = await plainBrowser();
+      try {
+        const page = await browser.newPage();
+        await page.goto(site.url);
+        await page.getByText(message).waitFor({ state: 'visible', timeout: 15_000 });
+      } finally {
+        await browser.close();
+        await site.close();
+        folder.remove();
+      }
+    });
+  }
+
+  test('the browser is asked to keep the storage once a game is worth keeping', async () => {
+    const site = await serveSite();
+    try {
+      const window = await tabs.openWindow({ allowed: sameOrigin(site.url) });
+      const page = await window.newPage();
+      await page.addInitScript(() => {
+        window.persistAsked = 0;
+        navigator.storage.persist = async () => {
+          window.persistAsked += 1;
+          return true;
+        };
+      });
+      await page.goto(`${site.url}?seed=1`);
+      await waitForQuestion(page);
+      assert.equal(await page.evaluate(() => window.persistAsked), 0);
+      await playLines(page, ['n', 'i']);
+      assert.equal(await page.evaluate(() => window.persistAsked), 1);
+    } finally {
+      await site.close();
+    }
+  });
+});
+
 describe('two copies on one host', () => {
   // Caches belong to the origin: each copy's worker must keep to its own.
   test('two copies under two paths, both visited, both reload and play with the network off', async () => {
