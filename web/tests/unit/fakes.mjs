@@ -75,4 +75,4 @@ export class FakeLockManager {
 }
 
 // Lets pending promise callbacks run.
-export const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+export const settle = () => new Promise((resolve) => setImmediate(resolve));
