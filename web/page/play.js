@@ -14,7 +14,8 @@ const BELL = '\x07';
 function newRun() {
   return {
     id: null, seed: null, lines: [], next: 0, wake: null,
-    restoring: false, over: false, transcript: [], saved: false, confirmed: true, confirmation: null,
+    restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true,
+    confirmation: null,
   };
 }
 
@@ -208,6 +209,8 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
         return;
       }
       run.confirmed = true;
+      // A run that failed is put aside by failed(), never forgotten.
+      if (run.failed) return;
       if (run.over) forget(run);
       else save(run);
     });
@@ -229,6 +232,7 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
     if (run === null || run.over) return;
     console.warn('GRIMDELVE stopped:', error);
     run.over = true;
+    run.failed = true;
     const message = run.restoring
       ? 'Your saved game could not be brought back and has been put aside. A new game begins.'
       : 'The game stopped working. A new game begins.';

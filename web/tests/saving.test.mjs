@@ -256,11 +256,14 @@ describe('any length restores', () => {
     assert.match(await page.locator('#screen').textContent(), /^Welcome to GRIMDELVE/);
     // The lock the tab holds is its new game's, not the broken one's.
     await playLines(page, ['n']);
-    const { held, runs } = await page.evaluate(async () => ({
+    const { held, runs, aside } = await page.evaluate(async () => ({
       held: (await navigator.locks.query()).held.map((lock) => lock.name),
       runs: Object.keys(localStorage).filter((key) => key.includes(':run:')),
+      aside: Object.keys(localStorage).filter((key) => key.includes(':aside:')).map((key) => localStorage.getItem(key)),
     }));
     assert.deepEqual(held, runs);
+    // Put aside, as the notice says: kept, out of the way.
+    assert.deepEqual(aside.map((text) => [JSON.parse(text).seed, JSON.parse(text).lines]), [[3, ['n', 'i']]]);
   });
 });
 
@@ -346,6 +349,8 @@ describe('records that know their game', () => {
   const OTHERS = [
     ['another version', { format: 2, version: '1.00', fingerprint: 'f', seed: 4, lines: ['n'], updated: 1 }],
     ['the same version of another build', { format: 2, version: VERSION, fingerprint: 'another', seed: 4, lines: ['n'], updated: 1 }],
+    // A rollback, or a stale page: a newer page's record, in a shape this one does not know.
+    ['a newer page', { format: 3, game: { seed: 4, typed: 'n i' } }],
   ];
   for (const [name, record] of OTHERS) {
     test(`a game saved by ${name} is kept for it, and the player told`, async () => {
