@@ -1,10 +1,10 @@
 #include "pageQuestion.hpp"
 
-#include <cstdio>
 #include <string_view>
 
 #include "game/commands.hpp"
 #include "game/gameState.hpp"
+#include "game/savedGameJson.hpp"
 
 namespace {
 
@@ -31,23 +31,6 @@ void addWays(std::vector<PageAnswer>& answers, WaySet ways) {
 void addYesAndNo(std::vector<PageAnswer>& answers) {
   answers.push_back({"Y", "Yes"});
   answers.push_back({"N", "No"});
-}
-
-void appendJsonString(std::string& json, std::string_view text) {
-  json += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-      json += escape;
-    } else {
-      json += c;
-    }
-  }
-  json += '"';
 }
 
 }  // namespace

@@ -7,31 +7,6 @@ namespace {
 constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  while (!text.empty()) {
-    const std::size_t length = utf8Length(text);
-    const auto first = static_cast<unsigned char>(text.front());
-    if (length == 0) {
-      out += REPLACEMENT_CHARACTER;
-      text.remove_prefix(1);
-      continue;
-    }
-    if (first == '"' || first == '\\') {
-      out += '\\';
-      out += static_cast<char>(first);
-    } else if (first < 0x20) {
-      out += "\\u00";
-      out += HEX_DIGITS[first >> 4];
-      out += HEX_DIGITS[first & 0xF];
-    } else {
-      out += text.substr(0, length);
-    }
-    text.remove_prefix(length);
-  }
-  out += '"';
-}
-
 void appendUtf8(std::string& out, std::uint32_t code) {
   if (code < 0x80) {
     out += static_cast<char>(code);
@@ -161,6 +136,31 @@ class JsonReader {
 };
 
 }  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  while (!text.empty()) {
+    const std::size_t length = utf8Length(text);
+    const auto first = static_cast<unsigned char>(text.front());
+    if (length == 0) {
+      out += REPLACEMENT_CHARACTER;
+      text.remove_prefix(1);
+      continue;
+    }
+    if (first == '"' || first == '\\') {
+      out += '\\';
+      out += static_cast<char>(first);
+    } else if (first < 0x20) {
+      out += "\\u00";
+      out += HEX_DIGITS[first >> 4];
+      out += HEX_DIGITS[first & 0xF];
+    } else {
+      out += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  out += '"';
+}
 
 std::string savedGameReadingJson(const SavedGameReading& reading) {
   std::string json;

@@ -16,6 +16,11 @@
 // UTF-8 character, which no JSON string can hold, comes as U+FFFD.
 std::string savedGameReadingJson(const SavedGameReading& reading);
 
+// Appends text as a JSON string: quotes and backslashes escaped, control
+// characters as \u00XX, bytes that are no UTF-8 as U+FFFD. The page's one
+// way of writing a string for JavaScript.
+void appendJsonString(std::string& out, std::string_view text);
+
 // The strings of a JSON array of strings, as JSON.stringify writes an array
 // of the page's lines, each as UTF-8; nothing for any other text. A lone
 // surrogate, which UTF-8 cannot hold, comes as U+FFFD.

@@ -27,9 +27,12 @@ const hexDigest = (data, length) => sha256(data).digest('hex').slice(0, length);
 const cspHash = (text) => `'sha256-${sha256(text).digest('base64')}'`;
 
 // The page's modules as one classic script's body: the bundle runs inside a
-// function of its own, strict as a module is.
+// function of its own, strict as a module is. It is minified, as the glue
+// is: the page is read in web/page/, and every kilobyte is felt on a phone's
+// first visit.
 export function bundlePage(entry, esbuild = 'esbuild') {
-  const bundle = execFileSync(esbuild, [entry, '--bundle', '--format=esm', '--charset=utf8', '--log-level=warning'], {
+  const bundle = execFileSync(esbuild, [entry, '--bundle', '--format=esm', '--minify', '--charset=utf8',
+    '--log-level=warning'], {
     encoding: 'utf8',
   });
   return `(() => {\n'use strict';\n${bundle}\n})();\n`;
