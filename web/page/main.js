@@ -5,6 +5,7 @@
 
 import { createClaims } from './claims.js';
 import { compileGame, seedOf } from './game.js';
+import { createGameFileMenu } from './gameFileMenu.js';
 import { createMapView } from './mapView.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
@@ -55,6 +56,12 @@ const elements = {
   keepMap: byId('keep-map'),
   linkText: byId('link-text'),
   keepSaved: byId('keep-saved'),
+  saveGame: byId('save-game'),
+  openGame: byId('open-game'),
+  openGameFile: byId('open-game-file'),
+  confirmOpen: byId('confirm-open'),
+  openText: byId('open-text'),
+  keepGame: byId('keep-game'),
 };
 
 // The game this page plays: its fingerprint is in the page; the rest comes
@@ -102,6 +109,13 @@ const play = createPlay({
   },
 });
 map.waitWhile(play.isFailing);
+const gameFiles = createGameFileMenu({
+  elements, game, play, claims, screen, askDialog,
+  beforeOpen() {
+    closeMenu();
+    setAddressSeed(null);
+  },
+});
 const updates = createUpdates({
   elements, fingerprint: game.fingerprint, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
   inProgress: play.inProgress, notice: screen.notice, askDialog,
@@ -315,6 +329,7 @@ function wirePage() {
   elements.menuButton.addEventListener('click', toggleMenu);
   elements.copyLink.addEventListener('click', copyLink);
   elements.saveTranscript.addEventListener('click', saveTranscript);
+  gameFiles.wire();
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
   elements.larger.addEventListener('click', () => preferences.changeTextSize(1));
