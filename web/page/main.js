@@ -6,6 +6,8 @@
 import { createClaims } from './claims.js';
 import { compileGame, seedOf } from './game.js';
 import { createGameFileMenu } from './gameFileMenu.js';
+import { createEndings } from './endings.js';
+import { createEndingsView } from './endingsView.js';
 import { createMapView } from './mapView.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
@@ -62,6 +64,13 @@ const elements = {
   confirmOpen: byId('confirm-open'),
   openText: byId('open-text'),
   keepGame: byId('keep-game'),
+  endingsButton: byId('endings-button'),
+  endings: byId('endings'),
+  endingsCount: byId('endings-count'),
+  endingsList: byId('endings-list'),
+  deathsList: byId('deaths-list'),
+  noDeaths: byId('no-deaths'),
+  closeEndings: byId('close-endings'),
 };
 
 // The game this page plays: its fingerprint is in the page; the rest comes
@@ -91,8 +100,10 @@ const map = createMapView({
 const preferences = createPreferences({
   elements, store, key: records.key, onTextSize: keepEndInViewNow,
 });
+const endings = createEndings({ store, key: records.key });
+const endingsView = createEndingsView({ elements, endings, names: () => game.facts?.endingNames ?? null });
 const play = createPlay({
-  elements, screen, records, map, store, game,
+  elements, screen, records, map, store, game, endings,
   ringBell() {
     screen.flash();
     preferences.beep();
@@ -330,6 +341,8 @@ function wirePage() {
   elements.copyLink.addEventListener('click', copyLink);
   elements.saveTranscript.addEventListener('click', saveTranscript);
   gameFiles.wire();
+  elements.endingsButton.addEventListener('click', closeMenu);
+  endingsView.wire();
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
   elements.larger.addEventListener('click', () => preferences.changeTextSize(1));
