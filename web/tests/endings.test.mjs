@@ -10,11 +10,13 @@ import { describe, test } from 'node:test';
 
 import {
   SITE_DIR,
+  axeViolations,
   VERSION,
   WALK_TO_THE_SANDS,
   expectSameAsTerminal,
   playLines,
   sameOrigin,
+  screenshot,
   serveSite,
   siteInChromium,
   temporaryFolder,
@@ -108,6 +110,9 @@ describe('the endings found', () => {
     assert.equal(shown.count, '2 of 17 found');
     assert.ok(onlyFound({ 11: 'Repair shop', 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
     assert.deepEqual(shown.deaths, ['Burned up on the sands']);
+    await page.getByRole('button', { name: 'Endings' }).click();
+    assert.deepEqual(await axeViolations(page), []);
+    await screenshot(page, 'endings');
   });
 
   test('a game opened from a file counts only what is played here after its lines', async () => {

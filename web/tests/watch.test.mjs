@@ -9,11 +9,13 @@ import { describe, test } from 'node:test';
 import { encodeWatchLink } from '../page/watchLink.js';
 import {
   VERSION,
+  axeViolations,
   WALK_TO_THE_SANDS,
   expectSameAsTerminal,
   playLines,
   savedRuns,
   screenWithoutEchoes,
+  screenshot,
   shownSeed,
   siteInChromium,
   terminalGame,
@@ -88,6 +90,8 @@ describe('watching a shared game', () => {
     assert.equal(await watchText(page),
       'The shared game stops here, at its last question. You watched a game of seed 1.');
     await expectSameAsTerminal(page, 1, lines);
+    assert.deepEqual(await axeViolations(page), []);
+    await screenshot(page, 'watching');
     assert.equal(await storageOf(page), stored, "the viewer's storage changed");
 
     // Their own game of the seed: the one they had stays saved.
