@@ -13,6 +13,7 @@
 #include "game/savedGameJson.hpp"
 #include "game/version.hpp"
 #include "mapWatch.hpp"
+#include "screens/endingTexts.hpp"
 #include "webConsole.hpp"
 #include "world/roomPresentation.hpp"
 
@@ -99,8 +100,10 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
 
 // What the page takes from the game rather than saying it again, as one
 // JSON object: the version a saved run must match to be replayed, the rule of
-// a typed line (what an Esc clears, how much is kept) and the words of the
-// ways, in direction order.
+// a typed line (what an Esc clears, how much is kept), the words of the
+// ways, in direction order, and the names of the homecoming endings, in the
+// order of the table of endings, for the page's record of those found. No
+// word or name holds a quote or a backslash.
 EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
   static const std::string facts = [] {
     std::string text = "{\"version\":\"" + std::string(VERSION_NUMBER) + "\"";
@@ -110,6 +113,11 @@ EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
     for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
       if (d > 1) text += ',';
       text += '"' + std::string(directionWord(d)) + '"';
+    }
+    text += "],\"endings\":[";
+    for (int e = 0; e < ENDING_COUNT; ++e) {
+      if (e > 0) text += ',';
+      text += '"' + std::string(endingText(static_cast<Ending>(e)).name) + '"';
     }
     return text + "]}";
   }();

@@ -68,13 +68,15 @@ export function startGame(hooks, compiled) {
 }
 
 // What the page must know of the game and takes from it rather than saying
-// again: its version, the rule for typed lines and the words of the ways.
+// again: its version, the rule for typed lines, the words of the ways and
+// the names of its endings.
 export function gameFacts(game) {
   const facts = JSON.parse(game.UTF8ToString(game._grimdelveFacts()));
   return {
     version: facts.version,
     typedLine: { escape: String.fromCharCode(facts.escape), maxBytes: facts.maxTypedLine },
     wayWords: facts.directions,
+    endingNames: facts.endings,
   };
 }
 

@@ -5,7 +5,10 @@
 
 import { createBuilds, gameOf } from './builds.js';
 import { createClaims } from './claims.js';
+import { createEndings } from './endings.js';
+import { createEndingsView } from './endingsView.js';
 import { compileGame, seedOf } from './game.js';
+import { createGameFileMenu } from './gameFileMenu.js';
 import { createMapView } from './mapView.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
@@ -14,6 +17,8 @@ import { createScreen } from './screen.js';
 import { createStore } from './storage.js';
 import { splitPaste } from './typedLine.js';
 import { createUpdates } from './updates.js';
+import { createWatch, shareGame } from './watch.js';
+import { decodeWatchLink, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
 
 // A bad seed is quoted up to this many characters.
 const QUOTED_SEED_LENGTH = 24;
@@ -59,7 +64,32 @@ const elements = {
   confirmOtherVersion: byId('confirm-other-version'),
   otherVersionText: byId('other-version-text'),
   finishThere: byId('finish-there'),
+  saveGame: byId('save-game'),
+  openGame: byId('open-game'),
+  openGameFile: byId('open-game-file'),
+  confirmOpen: byId('confirm-open'),
+  openText: byId('open-text'),
+  keepGame: byId('keep-game'),
+  endingsButton: byId('endings-button'),
+  endings: byId('endings'),
+  endingsCount: byId('endings-count'),
+  endingsList: byId('endings-list'),
+  deathsList: byId('deaths-list'),
+  noDeaths: byId('no-deaths'),
+  closeEndings: byId('close-endings'),
+  shareGame: byId('share-game'),
+  watching: byId('watching'),
+  watchText: byId('watch-text'),
+  watchPlay: byId('watch-play'),
+  watchNext: byId('watch-next'),
+  watchSpeed: byId('watch-speed'),
+  watchOwn: byId('watch-own'),
 };
+// What acts on a game of the player's own: not there while watching one.
+elements.shownWhilePlaying = [
+  elements.copyLink, elements.saveTranscript, elements.saveGame, elements.openGame, elements.shareGame,
+  elements.mapButton,
+];
 
 // The page's own words for a script that never came: the script is here.
 byId('start-failed')?.remove();
@@ -104,8 +134,10 @@ const map = createMapView({
 const preferences = createPreferences({
   elements, store, key: records.key, onTextSize: keepEndInViewNow,
 });
+const endings = createEndings({ store, key: records.key });
+const endingsView = createEndingsView({ elements, endings, names: () => game.facts?.endingNames ?? null });
 const play = createPlay({
-  elements, screen, records, map, store: runStore, game,
+  elements, screen, records, map, store: runStore, game, endings,
   ringBell() {
     screen.flash();
     preferences.beep();
@@ -122,6 +154,17 @@ const play = createPlay({
   },
 });
 map.waitWhile(play.isFailing);
+const gameFiles = createGameFileMenu({
+  elements, game, play, claims, screen, askDialog,
+  beforeOpen() {
+    closeMenu();
+    setAddressSeed(null);
+  },
+});
+const watch = createWatch({
+  elements, screen, game, playSeed: (seed) => location.assign(linkToSeed(seed)),
+});
+let watching = false;
 const updates = createUpdates({
   elements, fingerprint: game.fingerprint, recordFormat: RECORD_FORMAT, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
   inProgress: play.inProgress, notice: screen.notice, askDialog,
@@ -258,6 +301,11 @@ function startNewGame({ seed = randomSeed() } = {}) {
 
 function onNewGame() {
   closeMenu();
+  if (watching) {
+    // The page as it starts without a link: the player's own game.
+    location.assign(new URL(location.pathname, location.href).href);
+    return;
+  }
   if (!play.inProgress()) {
     startNewGame();
     return;
@@ -367,6 +415,10 @@ function wirePage() {
   elements.menuButton.addEventListener('click', toggleMenu);
   elements.copyLink.addEventListener('click', copyLink);
   elements.saveTranscript.addEventListener('click', saveTranscript);
+  elements.shareGame.addEventListener('click', () => shareGame({ run: play.run, version: game.version, notice: screen.notice }));
+  watch.wire();
+  elements.endingsButton.addEventListener('click', closeMenu);
+  endingsView.wire();
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
   elements.larger.addEventListener('click', () => preferences.changeTextSize(1));
@@ -393,13 +445,62 @@ function wirePage() {
   };
   window.addEventListener('unhandledrejection', (event) => onFault(event.reason));
   window.addEventListener('error', (event) => onFault(event.error));
+  // A link to watch a game pasted over this page's address changes only its
+  // fragment: the page starts again for it, as it does when leaving one.
+  window.addEventListener('hashchange', () => {
+    if (watching || location.hash.startsWith(WATCH_FRAGMENT)) location.reload();
+  });
+}
+
+// ---- Watching a game from a link
+
+// The game to watch that the address's fragment holds: { game }, or
+// { problem } for a link that holds none; null without such a link.
+function watchLinkInAddress() {
+  if (!location.hash.startsWith(WATCH_FRAGMENT)) return null;
+  const link = decodeWatchLink(location.hash.slice(WATCH_FRAGMENT.length));
+  return link.problem ? { problem: watchLinkProblem(link.problem) } : { game: link };
+}
+
+async function startWatching(link) {
+  watching = true;
+  let problem = null;
+  try {
+    problem = await watch.watch(link);
+  } catch {
+    screen.notice('The game could not be loaded. Reload the page to try again.');
+    return;
+  }
+  if (problem !== null) {
+    watching = false;
+    startPlaying(problem);
+  }
+}
+
+// The page's usual start, after the sentence that refused a link to watch.
+function startPlaying(problem, first = null) {
+  if (problem !== null) {
+    screen.notice(problem);
+    const address = new URL(location.href);
+    address.hash = '';
+    history.replaceState(null, '', address);
+  }
+  const claimed = first ?? claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+  gameFiles.wire();
+  showMap(map.startsShown());
+  play.play((instance, isCurrent) => chooseFirstRun(instance, claimed, isCurrent));
 }
 
 // The game's module and the locks take the longest to come: asked for first.
 game.compiled = compileGame();
-const firstClaims = claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+// A game watched from a link plays without a saved game of its own: it
+// claims nothing, and writes nothing to the browser's storage.
+const linked = watchLinkInAddress();
+const firstClaims = linked?.game
+  ? null
+  : claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
 wirePage();
 preferences.load();
 map.load();
-showMap(map.startsShown());
-play.play((instance, isCurrent) => chooseFirstRun(instance, firstClaims, isCurrent));
+if (linked?.game) startWatching(linked.game);
+else startPlaying(linked?.problem ?? null, firstClaims);

@@ -21,9 +21,12 @@ function newRun() {
 
 // elements: typing, field, ended, playAgain, seed; screen, records, map,
 // storage: the page's; game: { version, fingerprint, compiled, facts } of
-// the game this page plays, filled in as it loads; ringBell(); startNew()
-// begins a new game after one failed; onFirstQuestion() once.
-export function createPlay({ elements, screen, records, map, store, game, ringBell, startNew, onFirstQuestion }) {
+// the game this page plays, filled in as it loads; endings: endings.js's;
+// ringBell(); startNew() begins a new game after one failed;
+// onFirstQuestion() once.
+export function createPlay({
+  elements, screen, records, map, store, game, endings, ringBell, startNew, onFirstQuestion,
+}) {
   let current = null; // the run on the screen
   let failing = false; // the last save did not fit
   let askedOnce = false;
@@ -40,6 +43,9 @@ export function createPlay({ elements, screen, records, map, store, game, ringBe
       nextLine: () => nextLine(run),
       mapStep: (step) => isCurrent() && map.step(step, placeIn(run)),
       programEnded: () => isCurrent() && endProgram(run),
+      // Only what is played here counts: not the replay of saved lines.
+      endingReached: (name) => isCurrent() && !run.restoring && endings.reached(name),
+      died: (cause) => isCurrent() && !run.restoring && endings.died(cause),
     };
   }
 

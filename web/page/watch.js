@@ -1,0 +1,155 @@
+// Watching a game from a link: the game plays its seed and answers its own
+// questions with the link's lines, one turn at a time, on the screen. A
+// watched game is the sharer's, not the viewer's: nothing of it is saved,
+// drawn on the map or counted among the endings, and the page writes nothing
+// to the browser's storage while it plays.
+
+import { gameFacts, startGame } from './game.js';
+import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
+
+const BELL = '\x07';
+
+// elements: watching (the bar), watchText, watchPlay, watchNext, watchSpeed,
+// watchOwn, seed, typing, ended, field, and shownWhilePlaying (the controls
+// that act on a game of the player's own, hidden while watching); screen:
+// the page's; game: see main.js; playSeed(seed) leaves to play that seed.
+export function createWatch({ elements, screen, game, playSeed }) {
+  let lines = [];
+  let turn = 0;
+  let playing = true;
+  let waiting = null; // gives the game its next line
+  let timer = 0;
+  let seed = null;
+  const title = document.title;
+
+  function setPlaying(on) {
+    playing = on;
+    elements.watchPlay.textContent = on ? 'Pause' : 'Play';
+    schedule();
+  }
+
+  function schedule() {
+    clearTimeout(timer);
+    if (playing && waiting) timer = setTimeout(nextTurn, Number(elements.watchSpeed.value));
+  }
+
+  function nextTurn() {
+    if (!waiting) return;
+    const give = waiting;
+    waiting = null;
+    clearTimeout(timer);
+    const line = lines[turn];
+    turn += 1;
+    screen.echo(line);
+    screen.setBusy(true);
+    showTurn();
+    give(line);
+  }
+
+  function showTurn() {
+    elements.watchText.textContent =
+      `Watching a shared game of seed ${seed}: turn ${turn} of ${lines.length}.`;
+  }
+
+  // The game asks: the next turn comes when the player or the clock says.
+  function nextLine() {
+    screen.show();
+    screen.setBusy(false);
+    if (turn >= lines.length) {
+      reachEnd('The shared game stops here, at its last question.');
+      return new Promise(() => {});
+    }
+    return new Promise((resolve) => {
+      waiting = resolve;
+      schedule();
+    });
+  }
+
+  function reachEnd(text) {
+    clearTimeout(timer);
+    screen.show();
+    screen.setBusy(false);
+    elements.watchText.textContent = `${text} You watched a game of seed ${seed}.`;
+    elements.watchPlay.disabled = true;
+    elements.watchNext.disabled = true;
+    elements.watchOwn.hidden = false;
+    elements.watchOwn.focus();
+  }
+
+  // Shows the page as a place for watching, not playing.
+  function enter() {
+    document.title = `${title}: watching a shared game`;
+    elements.watching.hidden = false;
+    elements.typing.hidden = true;
+    elements.field.disabled = true;
+    elements.ended.hidden = true;
+    for (const element of elements.shownWhilePlaying) element.hidden = true;
+  }
+
+  function leave() {
+    document.title = title;
+    elements.watching.hidden = true;
+    elements.typing.hidden = false;
+    for (const element of elements.shownWhilePlaying) element.hidden = false;
+  }
+
+  // Plays the link's game, once loaded, if it is of this version of the
+  // game; otherwise the page goes back to its usual state and the sentence
+  // that says why is the answer. link: decodeWatchLink's game.
+  async function watch(link) {
+    enter();
+    seed = link.seed;
+    lines = link.lines;
+    elements.seed.textContent = String(seed);
+    showTurn();
+    screen.reset();
+    screen.setBusy(true);
+    const instance = await startGame({
+      showText: (text) => screen.write(text.replaceAll(BELL, '')),
+      clearScreen: () => screen.clear(),
+      nextLine,
+      mapStep: () => {},
+      programEnded: () => reachEnd('The shared game is over.'),
+    }, game.compiled);
+    if (game.facts === null) {
+      game.facts = gameFacts(instance);
+      game.version = game.facts.version;
+    }
+    if (link.version !== game.version) {
+      leave();
+      return watchLinkProblem('another version', { linkVersion: link.version, version: game.version });
+    }
+    screen.keepEndInView();
+    instance._playGrimdelveInPage(seed);
+    return null;
+  }
+
+  function wire() {
+    elements.watchPlay.addEventListener('click', () => setPlaying(!playing));
+    elements.watchNext.addEventListener('click', nextTurn);
+    elements.watchSpeed.addEventListener('change', schedule);
+    elements.watchOwn.addEventListener('click', () => playSeed(seed));
+  }
+
+  return { wire, watch };
+}
+
+// "Share this game": a link to watch the run on the screen, copied, or shown
+// where the browser will not copy it. version: the game's.
+export async function shareGame({ run, version, notice }) {
+  if (!run || run.seed === null || version === null) return;
+  const fragment = encodeWatchLink({ version, seed: run.seed, lines: run.lines });
+  if (fragment.length > LONGEST_LINK) {
+    notice('This game is too long to share as a link: save it to a file instead.');
+    return;
+  }
+  const address = new URL(location.href);
+  address.search = '';
+  address.hash = WATCH_FRAGMENT + fragment;
+  try {
+    await navigator.clipboard.writeText(address.href);
+    notice('A link to watch this game is copied.');
+  } catch {
+    notice(`The link to watch this game is ${address.href}`);
+  }
+}

@@ -1,0 +1,175 @@
+// The endings found and the ways died, as the Endings dialog shows them:
+// each counted once, when a game played on this page reaches it, and kept
+// across reloads, new games and a new version of the page. Replayed lines
+// (a reload, a file opened) never count.
+
+import assert from 'node:assert/strict';
+import { cpSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+
+import {
+  SITE_DIR,
+  axeViolations,
+  VERSION,
+  WALK_TO_THE_SANDS,
+  expectSameAsTerminal,
+  playLines,
+  sameOrigin,
+  screenshot,
+  serveSite,
+  siteInChromium,
+  temporaryFolder,
+  waitForQuestion,
+} from './support.mjs';
+
+const site = siteInChromium();
+
+// Seed 3: home at once, and home with the glue from the cave's mouth.
+const COWARD = ['y', 'I am ready', 's'];
+const REPAIR_SHOP = ['y', 'I am ready', 'n', 'g', 'y', 's', 's'];
+
+async function openTab(window, address) {
+  const page = await window.newPage();
+  await page.goto(address);
+  await waitForQuestion(page);
+  return page;
+}
+
+// What the Endings dialog shows, closed again after.
+async function shownEndings(page) {
+  await page.getByRole('button', { name: 'Endings' }).click();
+  const dialog = page.getByRole('dialog', { name: 'Endings' });
+  const shown = {
+    count: await dialog.locator('#endings-count').textContent(),
+    endings: await dialog.locator('#endings-list > li').evaluateAll((items) => items.map((item) =>
+      (item.classList.contains('blank') ? null : item.firstChild.textContent.replace(/, $/, '')))),
+    deaths: await dialog.getByRole('list', { name: 'Ways you have died' }).locator('li').evaluateAll((items) =>
+      items.map((item) => item.firstChild.textContent.replace(/, $/, ''))),
+  };
+  await dialog.getByRole('button', { name: 'Close' }).click();
+  return shown;
+}
+
+function endingsRecord(page) {
+  return page.evaluate(() => {
+    const key = Object.keys(localStorage).find((name) => name.endsWith(':endings'));
+    return key ? localStorage.getItem(key) : null;
+  });
+}
+
+// Seventeen places, the found ones named.
+function onlyFound(found) {
+  return (endings) => endings.every((name, index) => name === (found[index] ?? null));
+}
+
+describe('the endings found', () => {
+  test('counted once each, never from a replay, kept across a reload and a new game', async () => {
+    const window = await site.openWindow();
+    const page = await openTab(window, `${site.url}?seed=3`);
+    const before = await shownEndings(page);
+    assert.equal(before.count, '0 of 17 found');
+    assert.equal(before.endings.length, 17);
+    assert.ok(before.endings.every((name) => name === null), 'no ending is named before it is found');
+    assert.deepEqual(before.deaths, []);
+    assert.equal(await page.getByText('None yet.').count(), 1);
+
+    // The same ending twice in one program is one ending.
+    await playLines(page, [...COWARD, 'y', 's']);
+    const once = await endingsRecord(page);
+    let shown = await shownEndings(page);
+    assert.equal(shown.count, '1 of 17 found');
+    assert.ok(onlyFound({ 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
+
+    // A reload replays both homecomings: they were not played now, so even
+    // a record lost meanwhile does not get them back.
+    const setRecord = (text) => page.evaluate((text) => {
+      const key = `grimdelve:${location.pathname}:endings`;
+      if (text === null) localStorage.removeItem(key);
+      else localStorage.setItem(key, text);
+    }, text);
+    await setRecord(null);
+    await page.reload();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 3, [...COWARD, 'y', 's']);
+    assert.equal(await endingsRecord(page), null);
+    await setRecord(once);
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await endingsRecord(page), once);
+
+    // The program's end, a new game of another seed, and a death in it.
+    await playLines(page, ['n']);
+    await page.getByRole('button', { name: 'Start a new game' }).click();
+    await waitForQuestion(page);
+    const deathTab = await openTab(window, `${site.url}?seed=1`);
+    await playLines(deathTab, [...WALK_TO_THE_SANDS, 'y']);
+    const shopTab = await openTab(window, `${site.url}?seed=3`);
+    await playLines(shopTab, REPAIR_SHOP);
+    shown = await shownEndings(page);
+    assert.equal(shown.count, '2 of 17 found');
+    assert.ok(onlyFound({ 11: 'Repair shop', 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
+    assert.deepEqual(shown.deaths, ['Burned up on the sands']);
+    await page.getByRole('button', { name: 'Endings' }).click();
+    assert.deepEqual(await axeViolations(page), []);
+    await screenshot(page, 'endings');
+  });
+
+  test('a game opened from a file counts only what is played here after its lines', async () => {
+    const folder = temporaryFolder();
+    try {
+      const window = await site.openWindow();
+      const page = await openTab(window, `${site.url}?seed=4`);
+      // The shop in the file's lines, and a new game after it.
+      const file = path.join(folder.dir, 'shop.txt');
+      const lines = [...REPAIR_SHOP, 'y'];
+      writeFileSync(file, `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed 3\n${lines.map((line) => `${line}\n`).join('')}`);
+      const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser'),
+        page.getByRole('button', { name: 'Open a saved game' }).click(),
+      ]);
+      await chooser.setFiles(file);
+      await page.locator('#seed', { hasText: /^3$/ }).waitFor();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 3, lines);
+      assert.equal((await shownEndings(page)).count, '0 of 17 found');
+      // Home at once in the game the file went on to: that one counts.
+      await playLines(page, ['s']);
+      const shown = await shownEndings(page);
+      assert.equal(shown.count, '1 of 17 found');
+      assert.ok(onlyFound({ 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
+    } finally {
+      folder.remove();
+    }
+  });
+
+  test('a new version of the page in the same place keeps the endings found', async () => {
+    const folder = temporaryFolder();
+    const served = await serveSite(folder.dir);
+    try {
+      cpSync(SITE_DIR, folder.dir, { recursive: true });
+      const window = await site.openWindow({}, sameOrigin(served.url));
+      const page = await openTab(window, `${served.url}?seed=3`);
+      await playLines(page, [...COWARD, 'y']);
+      const found = await endingsRecord(page);
+      assert.notEqual(found, null);
+
+      const index = path.join(folder.dir, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace(
+        /(<meta name="grimdelve-game" content=")[^"]*/, '$1another build'));
+      // Without its worker, which would serve the old page from its cache.
+      await page.evaluate(async () => {
+        for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+        for (const name of await caches.keys()) await caches.delete(name);
+      });
+      await page.goto(served.url);
+      await waitForQuestion(page);
+      await page.getByText('kept for that version').waitFor();
+      assert.equal(await endingsRecord(page), found);
+      assert.equal((await shownEndings(page)).count, '1 of 17 found');
+    } finally {
+      await served.close();
+      folder.remove();
+    }
+  });
+});

@@ -1,0 +1,232 @@
+// The saved game's file between the page and the terminal: a game saved on
+// the page goes on in `grimdelve --game FILE` to the same screens, a game the
+// terminal kept goes on here, and a file that cannot be played on is refused
+// in the terminal's own words with nothing changed.
+
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { describe, test } from 'node:test';
+
+import {
+  GAME,
+  VERSION,
+  WALK_TO_THE_SANDS,
+  expectSameAsTerminal,
+  lastScreen,
+  playLines,
+  savedRuns,
+  screenWithoutEchoes,
+  shownSeed,
+  siteInChromium,
+  temporaryFolder,
+  terminalGame,
+  waitForQuestion,
+} from './support.mjs';
+
+const site = siteInChromium();
+
+const HEADER = (seed) => `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed ${seed}\n`;
+
+async function openTab(address) {
+  const { page } = await site.open();
+  await page.goto(address);
+  await waitForQuestion(page);
+  return page;
+}
+
+// `grimdelve --game NAME` in the folder of the file, so that it names the
+// file as the page does: its status, output and the sentence it refused in.
+function terminalWithFile(dir, name, lines, args = []) {
+  const input = lines.map((line) => line + '\n').join('');
+  const result = spawnSync(GAME, [...args, '--game', name], { cwd: dir, input, maxBuffer: 64 << 20 });
+  const stderr = result.stderr.toString('utf8');
+  return {
+    status: result.status,
+    stdout: result.stdout.toString('utf8').replaceAll('\x07', ''),
+    sentence: stderr.slice(stderr.indexOf(': ') + 2).trimEnd(),
+  };
+}
+
+async function saveFromPage(page, dir) {
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.getByRole('button', { name: 'Save game to file' }).click(),
+  ]);
+  const name = download.suggestedFilename();
+  await download.saveAs(path.join(dir, name));
+  return name;
+}
+
+async function openFromPicker(page, file) {
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: 'Open a saved game' }).click(),
+  ]);
+  await chooser.setFiles(file);
+}
+
+// A file dropped on the screen, as a file manager drops one.
+async function dropOnPage(page, name, bytes) {
+  await page.evaluate(({ name, bytes }) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/plain' }));
+    const screen = document.getElementById('screen');
+    screen.dispatchEvent(new DragEvent('dragover', { dataTransfer: data, bubbles: true, cancelable: true }));
+    screen.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, { name, bytes: [...bytes] });
+}
+
+function notices(page) {
+  return page.getByRole('status').locator('p').allTextContents();
+}
+
+function storageOf(page) {
+  return page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+}
+
+describe('one file for the page and the terminal', () => {
+  test('a game saved on the page goes on in the terminal to the same screens', async () => {
+    const folder = temporaryFolder();
+    try {
+      const before = ['n', 'h', 'anything', 'i'];
+      const after = ['l', 'n', 's', 'i'];
+      const page = await openTab(`${site.url}?seed=5`);
+      await playLines(page, before);
+      const name = await saveFromPage(page, folder.dir);
+      assert.match(name, /^grimdelve-seed-5-\d{4}-\d\d-\d\d\.txt$/);
+      assert.equal(readFileSync(path.join(folder.dir, name), 'utf8'), HEADER(5) + before.map((line) => `${line}\n`).join(''));
+      const shownThen = await lastScreen(page);
+
+      await playLines(page, after);
+      await expectSameAsTerminal(page, 5, [...before, ...after]);
+      // The terminal shows the screen as it stood at the file's last
+      // question, then plays on as the page did.
+      const asked = terminalGame(5, before).slice(0, -1);
+      const played = terminalGame(5, [...before, ...after]);
+      assert.ok(played.startsWith(asked));
+      const terminal = terminalWithFile(folder.dir, name, after);
+      assert.equal(terminal.status, 0);
+      assert.equal(terminal.stdout, shownThen + played.slice(asked.length));
+      assert.equal(readFileSync(path.join(folder.dir, name), 'utf8'),
+        HEADER(5) + [...before, ...after].map((line) => `${line}\n`).join(''));
+    } finally {
+      folder.remove();
+    }
+  });
+
+  test('a game the terminal kept goes on here as a new run, once the player says so', async () => {
+    const folder = temporaryFolder();
+    try {
+      const kept = [...WALK_TO_THE_SANDS, 'y', 'x'];
+      assert.equal(terminalWithFile(folder.dir, 'sands.txt', kept, ['--seed', '1']).status, 0);
+      const file = path.join(folder.dir, 'sands.txt');
+
+      const page = await openTab(`${site.url}?seed=2`);
+      await playLines(page, ['n']);
+      const screenBefore = await screenWithoutEchoes(page);
+      await openFromPicker(page, file);
+      await page.getByRole('button', { name: 'Go on with this game' }).click();
+      assert.equal(await screenWithoutEchoes(page), screenBefore);
+      assert.equal(await shownSeed(page), 2);
+
+      await openFromPicker(page, file);
+      assert.match(await page.locator('#open-text').textContent(), /^Play the game in 'sands\.txt' \(seed 1\)\?/);
+      await page.getByRole('button', { name: 'Play the opened game' }).click();
+      await waitForQuestion(page);
+      assert.equal(await shownSeed(page), 1);
+      await expectSameAsTerminal(page, 1, kept);
+      // The game it replaced stays saved; the opened one is saved like any.
+      const saved = async () => Object.values(await savedRuns(page))
+        .map(({ seed, lines }) => ({ seed, lines }))
+        .sort((a, b) => a.seed - b.seed);
+      assert.deepEqual(await saved(), [{ seed: 1, lines: kept }, { seed: 2, lines: ['n'] }]);
+
+      await playLines(page, ['l']);
+      await page.reload();
+      await waitForQuestion(page);
+      await expectSameAsTerminal(page, 1, [...kept, 'l']);
+      assert.deepEqual(await saved(), [{ seed: 1, lines: [...kept, 'l'] }, { seed: 2, lines: ['n'] }]);
+    } finally {
+      folder.remove();
+    }
+  });
+
+  test('a file dropped on a page with no game in progress plays at once', async () => {
+    const lines = ['y', 'I am ready', 'n'];
+    const page = await openTab(`${site.url}?seed=8`);
+    await dropOnPage(page, 'dropped.txt', Buffer.from(HEADER(3) + lines.map((line) => `${line}\n`).join('')));
+    await page.locator('#seed', { hasText: /^3$/ }).waitFor();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 3, lines);
+    assert.deepEqual(await notices(page), []);
+  });
+});
+
+describe('a bad file is refused in one sentence, and nothing changes', () => {
+  const typed = (lines) => lines.map((line) => `${line}\n`).join('');
+  // Each as the terminal refuses it too, in the same sentence.
+  const REFUSED = [
+    { name: 'notes.txt', text: 'Dear diary,\nthe dragon again.\n' },
+    { name: 'format.txt', text: `GRIMDELVE saved game, format 2\nversion ${VERSION}\nseed 3\n` },
+    { name: 'version.txt', text: 'GRIMDELVE saved game, format 1\nversion 0.01\nseed 3\nn\n' },
+    { name: 'backslash.txt', text: `${HEADER(3)}y\nI am \\ready\n` },
+    { name: 'cut.txt', text: `${HEADER(3)}y\nI am rea` },
+    { name: 'bytes.bin', text: '\x00\x01\xff\xfe GRIMDELVE' },
+    // The program says its farewell after the fourth line: the fifth can
+    // never be read.
+    { name: 'beyond.txt', text: HEADER(3) + typed(['y', 'I am ready', 's', 'n', 'l']) },
+  ];
+
+  for (const { name, text } of REFUSED) {
+    test(`${name} by the picker and by a drop`, async () => {
+      const folder = temporaryFolder();
+      try {
+        const bytes = Buffer.from(text, 'latin1');
+        writeFileSync(path.join(folder.dir, name), bytes);
+        const terminal = terminalWithFile(folder.dir, name, []);
+        assert.equal(terminal.status, 2);
+        assert.equal(readFileSync(path.join(folder.dir, name)).equals(bytes), true, 'the terminal changed the file');
+        assert.match(terminal.sentence, new RegExp(`'${name.replace('.', '\\.')}'`));
+
+        const page = await openTab(`${site.url}?seed=5`);
+        await playLines(page, ['n', 'i']);
+        const stored = await storageOf(page);
+        const shown = await screenWithoutEchoes(page);
+        await openFromPicker(page, path.join(folder.dir, name));
+        await page.getByRole('status').getByText(terminal.sentence, { exact: true }).waitFor();
+        await dropOnPage(page, name, bytes);
+        assert.deepEqual(await notices(page), [terminal.sentence]);
+        assert.equal(await page.getByRole('dialog').count(), 0);
+        assert.equal(await storageOf(page), stored);
+        assert.equal(await screenWithoutEchoes(page), shown);
+        await playLines(page, ['l']);
+        await expectSameAsTerminal(page, 5, ['n', 'i', 'l']);
+      } finally {
+        folder.remove();
+      }
+    });
+  }
+
+  // Two files that the page cannot play on where the terminal says another
+  // thing: a game that has ended (the terminal points to a new file), and a
+  // typed line holding a line end, which a page's saved game cannot keep.
+  const PAGE_ONLY = [
+    { name: 'ended.txt', text: HEADER(3) + typed(['y', 'I am ready', 's', 'n']),
+      sentence: "The game in 'ended.txt' is over: there is nothing in it to go on with." },
+    { name: 'line-end.txt', text: `${HEADER(3)}y\nI am\\x0Aready\n`,
+      sentence: "A typed line of 'line-end.txt' holds a line end, which a game on this page cannot keep." },
+  ];
+  test('a game that has ended, and a line with a line end in it', async () => {
+    const page = await openTab(`${site.url}?seed=5`);
+    await playLines(page, ['n']);
+    const stored = await storageOf(page);
+    for (const { name, text, sentence } of PAGE_ONLY) {
+      await dropOnPage(page, name, Buffer.from(text));
+      await page.getByRole('status').getByText(sentence, { exact: true }).waitFor();
+    }
+    assert.equal(await storageOf(page), stored);
+    assert.equal(await shownSeed(page), 5);
+  });
+});
