@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "world/roomPresentation.hpp"
 #include "world/roomTexts.hpp"
 
 namespace {
@@ -9,11 +10,7 @@ namespace {
 std::uint8_t waysNamed(const GameState& s) {
   // The same rule as the screen's: no list of ways at home or in death.
   if (s.playerDead || s.playerRoom == HOME_ROOM) return 0;
-  std::uint8_t named = 0;
-  for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
-    if (s.exits.at(s.playerRoom, d) != NO_EXIT) named |= static_cast<std::uint8_t>(1u << (d - 1));
-  }
-  return named;
+  return waysOutOf(s.exits, s.playerRoom);
 }
 
 // The way from one room into another. No room has two ways into the same
