@@ -9,6 +9,7 @@ import {
   DESKTOP,
   PHONE,
   expectSameAsTerminal,
+  playLines,
   programHasEnded,
   screenWithoutEchoes,
   screenshot,
@@ -217,4 +218,29 @@ describe('the header', () => {
     await page.getByRole('button', { name: 'Larger' }).click();
     assert.equal(await page.locator('#text-size-step').textContent(), '113%');
   });
+});
+
+describe('the map', () => {
+  for (const [name, viewport] of [['a phone', PHONE], ['a desktop', DESKTOP]]) {
+    test(`fits its pane on ${name}: nothing cut, nothing to scroll sideways, the list right below`, async () => {
+      const { page } = await openGame(1, { viewport, hasTouch: viewport === PHONE });
+      await playLines(page, ['n', 'n', 'n', 'w', 'w', 'n', 's', 'e', 'e', 'e']);
+      await page.getByRole('button', { name: 'Map' }).click();
+      const fit = await page.evaluate(() => {
+        const pane = document.getElementById('map');
+        const svg = pane.querySelector('#map-drawing svg').getBoundingClientRect();
+        const list = document.getElementById('map-list-title').getBoundingClientRect();
+        const box = pane.getBoundingClientRect();
+        return {
+          inside: svg.left >= box.left && svg.right <= box.right,
+          scrollsSideways: pane.scrollWidth > pane.clientWidth,
+          gap: list.top - svg.bottom,
+        };
+      });
+      assert.equal(fit.inside, true);
+      assert.equal(fit.scrollsSideways, false);
+      assert.ok(fit.gap < 40, `${fit.gap} px between the drawing and the list`);
+      await screenshot(page, `map-${viewport.width}`);
+    });
+  }
 });
