@@ -1,8 +1,10 @@
 // The page's side of GRIMDELVE: finds the page's elements and wires the
 // parts together. The game itself is the glue and its .wasm (game.js); the
-// screen, typing, saved games, claims, the map, preferences and updates are
-// each a module of their own.
+// screen, typing, the pad of answers, saved games, claims, the map,
+// preferences and updates are each a module of their own.
 
+import { hintOf } from './answers.js';
+import { createAnnouncer } from './announce.js';
 import { createBuilds, gameOf } from './builds.js';
 import { createClaims } from './claims.js';
 import { createEndings } from './endings.js';
@@ -10,6 +12,7 @@ import { createEndingsView } from './endingsView.js';
 import { compileGame, seedOf } from './game.js';
 import { createGameFileMenu } from './gameFileMenu.js';
 import { createMapView } from './mapView.js';
+import { createPad } from './pad.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
 import { createRecords, RECORD_FORMAT, storageScope } from './records.js';
@@ -30,6 +33,12 @@ const elements = {
   notices: byId('notices'),
   typing: byId('typing'),
   field: byId('typed'),
+  hint: byId('hint'),
+  pad: byId('pad'),
+  spoken: byId('spoken'),
+  readAgain: byId('read-again'),
+  answerButtons: byId('answer-buttons'),
+  textSizeStep: byId('text-size-step'),
   ended: byId('ended'),
   playAgain: byId('play-again'),
   newGame: byId('new-game'),
@@ -104,6 +113,11 @@ const game = {
 };
 
 const screen = createScreen({ log: elements.screen, question: elements.question, notices: elements.notices });
+const announcer = createAnnouncer(elements.spoken);
+// A player who plays by touch answers by the pad: the phone's keyboard stays
+// closed until they tap the field.
+const touch = matchMedia('(pointer: coarse)');
+const pad = createPad({ element: elements.pad, send: (line) => play.send([line]) });
 const store = createStore(globalStorage('localStorage'), {
   onUnusable: () => screen.notice(location.protocol === 'file:'
     ? 'This copy cannot keep a game between visits. Play on: the game lasts as long as this tab.'
@@ -132,7 +146,12 @@ const map = createMapView({
   elements, store, key: records.key, layout, wayWords: () => game.facts?.wayWords ?? null, askDialog,
 });
 const preferences = createPreferences({
-  elements, store, key: records.key, onTextSize: keepEndInViewNow,
+  elements, store, key: records.key, onTextSize: keepEndInViewNow, touch: touch.matches,
+  onAnswerButtons(shown) {
+    elements.pad.hidden = !shown;
+    elements.hint.hidden = shown;
+    keepEndInViewNow();
+  },
 });
 const endings = createEndings({ store, key: records.key });
 const endingsView = createEndingsView({ elements, endings, names: () => game.facts?.endingNames ?? null });
@@ -149,8 +168,26 @@ const play = createPlay({
     // keeps the newest line in view. The worker fetches the whole page again
     // for its cache: not before the player has the first question either.
     screen.keepEndInView();
-    elements.field.focus();
+    focusField();
     updates.watch();
+  },
+  onAsk(question, restoredRoom) {
+    pad.ask(question);
+    elements.hint.textContent = hintOf(question);
+    if (restoredRoom !== null) {
+      // A reload says only where the game stands.
+      screen.setQuiet(false);
+      announcer.say(`${restoredRoom} ${screen.question()}`.trim());
+    }
+  },
+  onAnswered: () => pad.wait(),
+  onEnd() {
+    pad.clear();
+    elements.hint.textContent = '';
+    // The game's last words go to the log first; the focus moves after them.
+    setTimeout(() => {
+      if (play.run?.over) elements.playAgain.focus();
+    }, 0);
   },
 });
 map.waitWhile(play.isFailing);
@@ -186,6 +223,13 @@ function globalStorage(name) {
   } catch {
     return null;
   }
+}
+
+// The field takes the focus, but not from a player who plays by touch with
+// the pad: that would open the phone's keyboard over the game.
+function focusField() {
+  if (touch.matches && preferences.answerButtonsOn()) return;
+  elements.field.focus();
 }
 
 function keepEndInViewNow() {
@@ -296,7 +340,7 @@ function startNewGame({ seed = randomSeed() } = {}) {
   // A new game is a new seed; one from the address would replay the old one.
   setAddressSeed(null);
   play.play(() => claims.claimNew(seed));
-  elements.field.focus();
+  focusField();
 }
 
 function onNewGame() {
@@ -312,7 +356,7 @@ function onNewGame() {
   }
   askDialog(elements.confirmNewGame, elements.keepPlaying).then((answer) => {
     if (answer !== 'new') {
-      elements.field.focus();
+      focusField();
       return;
     }
     play.forget(play.run);
@@ -331,6 +375,7 @@ function saveTranscript() {
   link.download = `grimdelve-${run.seed}.txt`;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  screen.notice(`The transcript is saved as ${link.download}, with your other downloads.`);
 }
 
 async function copyLink() {
@@ -378,10 +423,11 @@ function onPaste(event) {
   play.send(pasted.lines);
 }
 
-// A click on the screen means "let me type", unless it selected some text.
+// A click on the screen means "let me type", unless it selected some text;
+// a tap on it with the pad in use means nothing.
 function onScreenClick() {
   if (document.getSelection()?.isCollapsed !== false && !elements.field.disabled) {
-    elements.field.focus();
+    focusField();
   }
 }
 
@@ -399,6 +445,20 @@ function closeMenu() {
   elements.controls.classList.remove('open');
 }
 
+// The Menu closes once the player has chosen, but for the text size, which
+// is chosen step by step while its effect is seen.
+function onControlsClick(event) {
+  const button = event.target.closest('button, a');
+  if (button === null || button === elements.smaller || button === elements.larger) return;
+  if (elements.controls.classList.contains('open')) closeMenu();
+}
+
+function onControlsKeyDown(event) {
+  if (event.key !== 'Escape' || !elements.controls.classList.contains('open')) return;
+  closeMenu();
+  elements.menuButton.focus();
+}
+
 function showMap(shown) {
   map.show(shown);
   // The screen's width changed; its newest line stays in view.
@@ -407,6 +467,10 @@ function showMap(shown) {
 
 function wirePage() {
   elements.typing.addEventListener('submit', onSubmit);
+  elements.controls.addEventListener('click', onControlsClick);
+  elements.controls.addEventListener('keydown', onControlsKeyDown);
+  elements.answerButtons.addEventListener('click', preferences.toggleAnswerButtons);
+  elements.readAgain.addEventListener('click', () => announcer.say(screen.latest()));
   elements.field.addEventListener('keydown', onKeyDown);
   elements.field.addEventListener('paste', onPaste);
   elements.screen.addEventListener('click', onScreenClick);
@@ -422,7 +486,10 @@ function wirePage() {
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
   elements.larger.addEventListener('click', () => preferences.changeTextSize(1));
-  elements.theme.addEventListener('change', preferences.chooseTheme);
+  elements.theme.addEventListener('change', () => {
+    preferences.chooseTheme();
+    closeMenu();
+  });
   elements.sound.addEventListener('click', preferences.toggleSound);
   elements.mapButton.addEventListener('click', () => {
     map.toggle();

@@ -162,13 +162,15 @@ function drawing(map, layout, placed) {
   const width = (Math.max(...columns) + 1) * CELL.width - left;
   const height = (Math.max(...rows) + 1) * CELL.height - top;
 
+  // As wide as the pane at most, scaled down to fit it: no label is ever cut
+  // or scrolled out of reach, and the list of rooms follows right below.
   const svg = svgElement('svg', {
     viewBox: `${left} ${top} ${width} ${height}`,
-    width: `${width / UNITS_PER_EM}em`,
-    height: `${height / UNITS_PER_EM}em`,
+    width: '100%',
     'aria-hidden': 'true',
     focusable: 'false',
   });
+  svg.style.maxWidth = `${width / UNITS_PER_EM}em`;
   const defs = svgElement('defs', {});
   const marker = svgElement('marker', {
     id: 'map-arrow', viewBox: '0 0 10 10', refX: 9, refY: 5,

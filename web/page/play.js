@@ -3,6 +3,7 @@
 // one, feeds it lines, saves the run as it goes, and ends it.
 
 import { gameFacts, startGame } from './game.js';
+import { withoutChar } from './passages.js';
 import { createRecall, whatCounts } from './typedLine.js';
 
 const BELL = '\x07';
@@ -10,10 +11,12 @@ const BELL = '\x07';
 // lines[next] is the line the game reads next; transcript, everything shown,
 // typed lines included, for "Save transcript". confirmed: false while the
 // run plays before this tab's lock on it is confirmed (confirmation: the
-// answer to come); its record is not touched until then.
+// answer to come); its record is not touched until then. question: what the
+// game asks now, as it tells the page; roomLine: the first line of the room
+// the player stands in.
 function newRun() {
   return {
-    id: null, seed: null, lines: [], next: 0, wake: null,
+    id: null, seed: null, lines: [], next: 0, wake: null, question: null, room: null, roomLine: '',
     restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true,
     confirmation: null,
   };
@@ -23,9 +26,13 @@ function newRun() {
 // storage: the page's; game: { version, fingerprint, compiled, facts } of
 // the game this page plays, filled in as it loads; endings: endings.js's;
 // ringBell(); startNew() begins a new game after one failed;
-// onFirstQuestion() once.
+// onFirstQuestion() once; onAsk(question, restored) at each question the
+// player is to answer (restored: the first after a saved game came back,
+// with the room's first line); onAnswered() when the game takes a line;
+// onEnd() once the program has ended.
 export function createPlay({
-  elements, screen, records, map, store, game, endings, ringBell, startNew, onFirstQuestion,
+  elements, screen, records, map, store, game, endings, ringBell, startNew, onFirstQuestion, onAsk, onAnswered,
+  onEnd,
 }) {
   let current = null; // the run on the screen
   let failing = false; // the last save did not fit
@@ -38,10 +45,20 @@ export function createPlay({
   function hooksFor(run) {
     const isCurrent = () => current === run;
     return {
-      showText: (text) => isCurrent() && showText(run, text),
+      showText: (text, passages) => isCurrent() && showText(run, text, passages ?? []),
+      expect: (question) => {
+        if (isCurrent()) run.question = question;
+      },
       clearScreen: () => isCurrent() && screen.clear(),
       nextLine: () => nextLine(run),
-      mapStep: (step) => isCurrent() && map.step(step, placeIn(run)),
+      mapStep: (step) => {
+        if (!isCurrent()) return;
+        if (step.room !== run.room) {
+          run.room = step.room;
+          run.roomLine = step.firstLine();
+        }
+        map.step(step, placeIn(run));
+      },
       programEnded: () => isCurrent() && endProgram(run),
       // Only what is played here counts: not the replay of saved lines.
       endingReached: (name) => isCurrent() && !run.restoring && endings.reached(name),
@@ -53,21 +70,22 @@ export function createPlay({
     return { runId: run.id, line: run.next, restoring: run.restoring };
   }
 
-  function showText(run, text) {
+  function showText(run, text, passages) {
     if (text.includes(BELL)) {
       if (!run.restoring) ringBell();
-      text = text.replaceAll(BELL, '');
+      ({ text, passages } = withoutChar(text, passages, BELL));
     }
     run.transcript.push(text);
-    screen.write(text);
+    screen.write(text, passages);
   }
 
   // The line the game reads next: at once when one is waiting (typed ahead,
   // pasted or restored), otherwise once the player sends one.
   function nextLine(run) {
     if (run.next < run.lines.length) return Promise.resolve(takeLine(run));
+    const restored = run.restoring;
     run.restoring = false;
-    if (current === run) setWaiting(true);
+    if (current === run) setWaiting(true, restored);
     return new Promise((resolve) => {
       run.wake = () => resolve(takeLine(run));
     });
@@ -83,11 +101,14 @@ export function createPlay({
     return line;
   }
 
-  function setWaiting(waiting) {
+  function setWaiting(waiting, restored = false) {
     if (waiting) {
       screen.show();
       map.save();
       map.draw();
+      onAsk(current.question, restored ? current.roomLine : null);
+    } else {
+      onAnswered();
     }
     screen.setBusy(!waiting);
     if (waiting && !askedOnce) {
@@ -119,12 +140,12 @@ export function createPlay({
   function endProgram(run) {
     run.over = true;
     forget(run);
-    showTyping(false);
     screen.show();
+    showTyping(false);
     map.save();
     map.draw();
     screen.setBusy(false);
-    elements.playAgain.focus();
+    onEnd();
   }
 
   // The field while a game runs; the way to a new one once it has ended.
@@ -202,6 +223,7 @@ export function createPlay({
     // Lines typed while the game was loading follow the replayed ones.
     run.lines = chosen.lines.concat(run.lines.map((line) => whatCounts(line, game.facts.typedLine)));
     run.restoring = chosen.lines.length > 0;
+    screen.setQuiet(run.restoring);
     run.saved = chosen.lines.length > 0;
     run.confirmation = chosen.confirmation ?? null;
     run.confirmed = run.confirmation === null;

@@ -3,7 +3,10 @@
 // ones stay above it within the scrollback. What the game writes between two
 // questions waits in `pending` and reaches the page in one go when it next
 // asks: a restored run of a hundred thousand lines lays out only the end of
-// its screen, once.
+// its screen, once. A screen is filled before it joins the log, so that a
+// screen reader hears it whole, once.
+
+import { joinPassages, piecesOf, textFrom } from './passages.js';
 
 // The screen keeps at least this many lines, as a terminal's scrollback does,
 // and trims back to it once it has this many more.
@@ -13,8 +16,8 @@ const SCROLLBACK_SLACK = 500;
 const FULL_BLOCK = '\u2588';
 const FLASH_MS = 150;
 
-// log: the screen's element; question: the field's description; notices: the
-// region of the page's own messages.
+// log: the screen's element; question: the field's name, the question it
+// answers; notices: the region of the page's own messages.
 export function createScreen({ log, question, notices }) {
   let pending = [];
   let pendingLines = 0;
@@ -35,6 +38,7 @@ export function createScreen({ log, question, notices }) {
   function add(item) {
     const last = pending.at(-1);
     if (item.text !== undefined && last?.text !== undefined) {
+      last.passages = joinPassages(last.passages, last.text.length, item.passages);
       last.text += item.text;
     } else {
       pending.push(item);
@@ -52,7 +56,7 @@ export function createScreen({ log, question, notices }) {
       const excess = pendingLines - SCROLLBACK_LINES;
       const count = linesOf(first);
       if (first.text !== undefined && count > excess) {
-        first.text = first.text.slice(nthLineEnd(first.text, excess) + 1);
+        Object.assign(first, textFrom(first.text, first.passages, nthLineEnd(first.text, excess) + 1));
         pendingLines -= excess;
       } else {
         pending.shift();
@@ -68,30 +72,40 @@ export function createScreen({ log, question, notices }) {
       lines = 0;
       dropAll = false;
     }
-    let page = log.lastElementChild ?? newPage();
+    const fresh = [];
+    let page = log.lastElementChild;
+    const newPage = () => {
+      page = document.createElement('pre');
+      fresh.push(page);
+    };
+    if (page === null) newPage();
     let asked = null;
     for (const item of pending) {
       asked = item.text ?? null;
       if (item.clear) {
-        page = newPage();
+        newPage();
       } else if (item.echo !== undefined) {
         page.append(echoElement(item.echo), '\n');
       } else {
-        appendText(page, item.text);
+        appendText(page, item.text, item.passages);
       }
       lines += linesOf(item);
     }
+    log.append(...fresh);
     pending = [];
     pendingLines = 0;
     trimScreen();
-    if (asked !== null) describeQuestion(asked);
-    scrollToEnd();
+    if (asked !== null) nameQuestion(asked);
+    // A screen shown whole (the welcome, the story, the help) that does not
+    // fit opens at its top; its question is a scroll away.
+    const shownWhole = fresh.includes(page) && page.querySelector('kbd') === null;
+    if (shownWhole && page.offsetHeight > log.clientHeight + 1) scrollToTopOf(page);
+    else scrollToEnd();
   }
 
-  function newPage() {
-    const page = document.createElement('pre');
-    log.append(page);
-    return page;
+  function scrollToTopOf(page) {
+    log.scrollTop += page.getBoundingClientRect().top - log.getBoundingClientRect().top;
+    atEnd = false;
   }
 
   // Removes the oldest lines once the screen holds more than its scrollback.
@@ -122,9 +136,11 @@ export function createScreen({ log, question, notices }) {
     }
   }
 
-  // The field is described by the question it answers: the last line shown.
-  function describeQuestion(text) {
-    question.textContent = text.slice(text.lastIndexOf('\n') + 1).trim();
+  // The field is named by the question it answers: the last line the game
+  // wrote before it asked, even when that ends with a line end.
+  function nameQuestion(text) {
+    const asked = text.split('\n').map((line) => line.trim()).findLast((line) => line !== '');
+    if (asked !== undefined) question.textContent = asked;
   }
 
   function scrollToEnd() {
@@ -170,9 +186,27 @@ export function createScreen({ log, question, notices }) {
     log.setAttribute('aria-busy', String(busy));
   }
 
+  // A restored game is laid out without a word: its log is quiet until the
+  // player has it back.
+  function setQuiet(quiet) {
+    log.setAttribute('aria-live', quiet ? 'off' : 'polite');
+  }
+
+  // What the newest answer brought, as a reader hears it: the newest screen
+  // after the last line typed on it, the tombstone by its words.
+  function latest() {
+    const page = log.lastElementChild;
+    if (page === null) return '';
+    const nodes = [...page.childNodes];
+    const echo = nodes.findLastIndex((node) => node.nodeName === 'KBD');
+    return nodes.slice(echo + 1)
+      .map((node) => (node.classList?.contains('stone') ? `${node.getAttribute('aria-label')}\n` : node.textContent))
+      .join('').replace(/\s+/g, ' ').trim();
+  }
+
   return {
     reset,
-    write: (text) => add({ text }),
+    write: (text, passages = []) => add({ text, passages }),
     clear: () => add({ clear: true }),
     echo: (line) => add({ echo: line }),
     show,
@@ -181,6 +215,9 @@ export function createScreen({ log, question, notices }) {
     flash,
     notice,
     setBusy,
+    setQuiet,
+    latest,
+    question: () => question.textContent,
     get atEnd() {
       return atEnd;
     },
@@ -204,9 +241,23 @@ function nthLineEnd(text, n) {
   return at;
 }
 
-// Text goes in as it is, but for the tombstone: its lines of blocks stay as
-// one figure, named by the words carved in it.
-function appendText(page, text) {
+// Text goes in as it is. Its passages are marked, for a narrow screen to
+// let them flow (the stylesheet's rule); the tombstone's lines of blocks stay
+// as one figure, named by the words carved in it.
+function appendText(page, text, passages) {
+  for (const piece of piecesOf(text, passages)) {
+    if (piece.passage) {
+      const passage = document.createElement('span');
+      passage.className = 'passage';
+      passage.textContent = piece.text;
+      page.append(passage);
+    } else {
+      appendLines(page, piece.text);
+    }
+  }
+}
+
+function appendLines(page, text) {
   const stones = /(?:^[^\n]*\u2588[^\n]*\n)+/gm;
   let from = 0;
   for (const stone of text.matchAll(stones)) {
@@ -235,7 +286,11 @@ function stoneElement(lines) {
 // separator) as their code.
 function echoElement(line) {
   const typed = document.createElement('kbd');
-  typed.textContent = line.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu, visibleMarker);
+  // A reader hears whose line it is; the eye sees it by its colour.
+  const whose = document.createElement('span');
+  whose.className = 'visually-hidden';
+  whose.textContent = 'You: ';
+  typed.append(whose, line.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu, visibleMarker));
   return typed;
 }
 

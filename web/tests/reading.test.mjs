@@ -254,15 +254,18 @@ describe('for every reader', () => {
     });
   }
 
-  test('the field is described by the question it answers', async () => {
-    const { page } = await openGame(1);
-    const description = () => page.evaluate(() => {
+  test('the field is named by the question it answers, even after a line end', async () => {
+    const { page } = await openGame(5);
+    const name = () => page.evaluate(() => {
       const field = document.getElementById('typed');
-      return document.getElementById(field.getAttribute('aria-describedby')).textContent;
+      return field.getAttribute('aria-labelledby').split(' ')
+        .map((id) => document.getElementById(id).textContent).join(' ');
     });
-    assert.equal(await description(), 'Would you like to know the background of this game?');
+    assert.equal(await name(), 'Would you like to know the background of this game? Your answer');
     await playLines(page, ['n']);
-    assert.equal(await description(), 'What do you want to do?');
+    assert.equal(await name(), 'What do you want to do? Your answer');
+    await playLines(page, ['h']);
+    assert.equal(await name(), 'Press <RETURN> to continue. Your answer');
   });
 
   test('nothing typed can hide or turn an echo: invisible characters show by their code', async () => {
@@ -276,7 +279,7 @@ describe('for every reader', () => {
     ];
     await playLines(page, ['n', ...ODD.map(([typed]) => typed)]);
     const echoes = await page.locator('#screen > pre:last-child kbd').evaluateAll((kbds) =>
-      kbds.map((kbd) => ({ text: kbd.textContent, isolated: getComputedStyle(kbd).unicodeBidi })));
+      kbds.map((kbd) => ({ text: kbd.lastChild.textContent, isolated: getComputedStyle(kbd).unicodeBidi })));
     assert.deepEqual(echoes.map((e) => e.text), ODD.map(([, shown]) => shown));
     for (const e of echoes) assert.equal(e.isolated, 'isolate');
   });

@@ -178,9 +178,11 @@ export function screenWithoutEchoes(page) {
   });
 }
 
-// The lines echoed on the screen since the last clear.
+// The lines echoed on the screen since the last clear, as shown: without
+// the words that tell a reader the line is theirs.
 export function echoedLines(page) {
-  return page.locator('#screen > pre:last-child kbd').allTextContents();
+  return page.locator('#screen > pre:last-child kbd').evaluateAll((kbds) =>
+    kbds.map((kbd) => [...kbd.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.data).join('')));
 }
 
 // The screen since the last clear, as text.

@@ -1,0 +1,246 @@
+// Played by thumbs: the pad of answers, passages that flow on a phone, a
+// header that keeps its place; the game played by buttons is the terminal's.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { describe, test } from 'node:test';
+
+import {
+  DESKTOP,
+  PHONE,
+  expectSameAsTerminal,
+  playLines,
+  programHasEnded,
+  screenWithoutEchoes,
+  screenshot,
+  siteInChromium,
+  terminalGame,
+  waitForQuestion,
+} from './support.mjs';
+
+const SIDEWAYS = { width: PHONE.height, height: PHONE.width };
+const COMMANDS = ['Inventory', 'Get', 'Toss', 'Repair', 'Look', 'Help', 'Quit'];
+
+const site = siteInChromium();
+
+async function openGame(seed, options = {}) {
+  const fixture = await site.open({ viewport: PHONE, hasTouch: true, ...options });
+  await fixture.page.goto(`${site.url}?seed=${seed}`);
+  await waitForQuestion(fixture.page);
+  return fixture;
+}
+
+function padButtons(page) {
+  return page.locator('#pad button').allTextContents();
+}
+
+// Taps the pad's button of that name and waits for the next question; the
+// line it sent is the one the player would have typed.
+async function tap(page, name) {
+  await page.locator('#pad').getByRole('button', { name, exact: true }).tap();
+  await waitForQuestion(page);
+}
+
+function question(page) {
+  return page.locator('#question').textContent();
+}
+
+// The screen's text with the typed lines, as the player saw it.
+function screenWithEchoes(page) {
+  return page.locator('#screen').evaluate((screen) => {
+    const copy = screen.cloneNode(true);
+    for (const hidden of copy.querySelectorAll('.visually-hidden')) hidden.remove();
+    return copy.textContent;
+  });
+}
+
+describe('the pad of answers', () => {
+  test('offers exactly what each question takes', async () => {
+    const { page } = await openGame(5);
+    // Each question on the way, and the pad it brings.
+    const CASES = [
+      ['Would you like to know the background of this game?', ['Yes', 'No'], 'No'],
+      ['What do you want to do?', ['North', 'South', ...COMMANDS], 'Help'],
+      ['Press <RETURN> to continue.', ['Continue'], 'Continue'],
+      ['What do you want to do?', ['North', 'South', ...COMMANDS], 'North'],
+      ['What do you want to do?', ['North', 'South', 'West', ...COMMANDS], null],
+    ];
+    for (const [asked, buttons, next] of CASES) {
+      assert.equal(await question(page), asked);
+      assert.deepEqual(await padButtons(page), buttons, asked);
+      if (next !== null) await tap(page, next);
+    }
+    await expectSameAsTerminal(page, 5, ['N', 'H', '', 'N']);
+  });
+
+  for (const [name, viewport] of [['upright', PHONE], ['sideways', SIDEWAYS]]) {
+    test(`a whole game by buttons alone, held ${name}, is the terminal's game, its transcript byte for byte`, async () => {
+      const { page } = await openGame(1, { viewport, acceptDownloads: true });
+      // The keyboard stays closed: nothing has put the focus in the field.
+      assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'typed');
+      // Onto the burning sands, and no revival.
+      const BUTTONS = ['No', 'North', 'North', 'West', 'West', 'North', 'Up', 'East', 'No'];
+      const LINES = ['N', 'N', 'N', 'W', 'W', 'N', 'U', 'E', 'N'];
+      for (const button of BUTTONS) await tap(page, button);
+      assert.equal(await programHasEnded(page), true);
+      assert.equal(await screenWithoutEchoes(page), terminalGame(1, LINES));
+      assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'typed');
+      await page.getByRole('button', { name: 'Menu' }).tap();
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        page.getByRole('button', { name: 'Save transcript' }).tap(),
+      ]);
+      // The transcript is the screen's bytes with the typed lines, and so the
+      // terminal's, however the passages flowed.
+      assert.equal(readFileSync(await download.path(), 'utf8'), await screenWithEchoes(page));
+      await page.getByText('The transcript is saved as grimdelve-1.txt').waitFor();
+      assert.equal(await page.locator('#controls').isVisible(), false, 'the Menu closes after a choice');
+    });
+  }
+
+  test('a long game of random taps meets the dragon and runs from him, as the terminal does', async () => {
+    const { page } = await openGame(7, { viewport: SIDEWAYS });
+    let state = 7;
+    const pick = () => {
+      state = (state * 1103515245 + 12345) % 2 ** 31;
+      return state >> 8;
+    };
+    const lines = [];
+    const seen = new Set();
+    for (let i = 0; i < 200; i += 1) {
+      if (await programHasEnded(page)) break;
+      const buttons = page.locator('#pad button');
+      const names = await buttons.allTextContents();
+      // Quitting ends the walk too soon: it is left to the other tests.
+      const allowed = names.filter((n) => n !== 'Quit');
+      const name = allowed[pick() % allowed.length];
+      seen.add(names.join(','));
+      const line = { Continue: '' }[name] ?? (/^\d/.test(name) ? name.split(' ')[0] : name[0]);
+      lines.push(line);
+      await tap(page, name);
+    }
+    const pads = [...seen];
+    assert.ok(pads.includes('Attack,Run,Ignore'), pads.join('\n'));
+    // The way to run is a way and nothing else.
+    assert.ok(pads.some((pad) => !pad.includes('Inventory') && /^(Up|Down|North|South|East|West)(,|$)/.test(pad)), pads.join('\n'));
+    await expectSameAsTerminal(page, 7, lines);
+  });
+
+  test('on a desktop a line under the field names the letters; the pad is one setting away, and remembered', async () => {
+    const { page } = await openGame(1, { viewport: DESKTOP, hasTouch: false });
+    assert.equal(await page.locator('#pad').isVisible(), false);
+    assert.equal(await page.locator('#hint').textContent(), 'Type a letter: Y yes, N no, or anything else.');
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'typed');
+    await page.getByRole('button', { name: 'Send' }).click();
+    await waitForQuestion(page);
+    await page.getByRole('button', { name: 'Answer buttons' }).click();
+    assert.deepEqual(await padButtons(page), ['North', 'South', ...COMMANDS]);
+    assert.equal(await page.locator('#hint').isVisible(), false);
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await page.locator('#pad').isVisible(), true);
+    await page.locator('#pad').getByRole('button', { name: 'North' }).click();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 1, ['', 'N']);
+  });
+});
+
+describe('passages', () => {
+  test('flow as paragraphs on a phone, stay lines on a wide screen, and the story opens at its top', async () => {
+    const { page } = await openGame(3);
+    // The rows the story's passages take, as they flow and as they would
+    // if each of the game's lines wrapped on its own.
+    const rowsOf = () => page.evaluate(() => {
+      const rows = () => [...document.querySelectorAll('#screen .passage')].reduce((count, passage) => {
+        const range = document.createRange();
+        range.selectNodeContents(passage);
+        return count + new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
+      }, 0);
+      const passages = [...document.querySelectorAll('#screen .passage')];
+      const flowing = rows();
+      for (const passage of passages) passage.style.whiteSpace = 'pre-wrap';
+      const asLines = rows();
+      for (const passage of passages) passage.style.whiteSpace = '';
+      return { lines: passages.reduce((count, p) => count + p.textContent.split('\n').length, 0), flowing, asLines };
+    });
+    await tap(page, 'Yes');
+    const story = await page.evaluate(() => {
+      const screen = document.getElementById('screen');
+      const last = screen.lastElementChild;
+      return {
+        opensAtTop: Math.abs(last.getBoundingClientRect().top - screen.getBoundingClientRect().top) < 2,
+        tall: last.offsetHeight > screen.clientHeight,
+        scrollWidth: document.documentElement.scrollWidth,
+      };
+    });
+    assert.deepEqual(story, { opensAtTop: true, tall: true, scrollWidth: PHONE.width });
+    const phone = await rowsOf();
+    assert.ok(phone.flowing < phone.asLines, JSON.stringify(phone));
+    await screenshot(page, 'story-phone');
+    await page.setViewportSize(DESKTOP);
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    const desktop = await rowsOf();
+    assert.equal(desktop.flowing, desktop.lines, "an 80-column screen shows the game's own lines");
+    await page.setViewportSize({ width: 320, height: 640 });
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+    const small = await rowsOf();
+    assert.ok(small.flowing < small.asLines, JSON.stringify(small));
+    assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), 320);
+    await tap(page, 'Continue');
+    await expectSameAsTerminal(page, 3, ['Y', '']);
+  });
+});
+
+describe('the header', () => {
+  for (const viewport of [PHONE, DESKTOP, { width: 1350, height: 940 }, SIDEWAYS]) {
+    test(`keeps its room from the first frame at ${viewport.width}x${viewport.height}`, async () => {
+      const { page } = await site.open({ viewport });
+      await page.addInitScript(() => {
+        globalThis.layoutShift = 0;
+        new PerformanceObserver((list) => {
+          for (const entry of list.getEntries()) if (!entry.hadRecentInput) globalThis.layoutShift += entry.value;
+        }).observe({ type: 'layout-shift', buffered: true });
+      });
+      await page.goto(`${site.url}?seed=4000000000`);
+      await waitForQuestion(page);
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
+      const shift = await page.evaluate(() => globalThis.layoutShift);
+      assert.ok(shift < 0.01, `a layout shift of ${shift}`);
+      const bar = await page.locator('.bar').boundingBox();
+      if (viewport.height < 500) assert.ok(bar.height < 60, `the bar is ${bar.height} px on a short screen`);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), viewport.width);
+    });
+  }
+
+  test('shows the text size as a step', async () => {
+    const { page } = await openGame(1, { viewport: DESKTOP, hasTouch: false });
+    assert.equal(await page.locator('#text-size-step').textContent(), '100%');
+    await page.getByRole('button', { name: 'Larger' }).click();
+    assert.equal(await page.locator('#text-size-step').textContent(), '113%');
+  });
+});
+
+describe('the map', () => {
+  for (const [name, viewport] of [['a phone', PHONE], ['a desktop', DESKTOP]]) {
+    test(`fits its pane on ${name}: nothing cut, nothing to scroll sideways, the list right below`, async () => {
+      const { page } = await openGame(1, { viewport, hasTouch: viewport === PHONE });
+      await playLines(page, ['n', 'n', 'n', 'w', 'w', 'n', 's', 'e', 'e', 'e']);
+      await page.getByRole('button', { name: 'Map' }).click();
+      const fit = await page.evaluate(() => {
+        const pane = document.getElementById('map');
+        const svg = pane.querySelector('#map-drawing svg').getBoundingClientRect();
+        const list = document.getElementById('map-list-title').getBoundingClientRect();
+        const box = pane.getBoundingClientRect();
+        return {
+          inside: svg.left >= box.left && svg.right <= box.right,
+          scrollsSideways: pane.scrollWidth > pane.clientWidth,
+          gap: list.top - svg.bottom,
+        };
+      });
+      assert.equal(fit.inside, true);
+      assert.equal(fit.scrollsSideways, false);
+      assert.ok(fit.gap < 40, `${fit.gap} px between the drawing and the list`);
+      await screenshot(page, `map-${viewport.width}`);
+    });
+  }
+});
