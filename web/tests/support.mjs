@@ -185,9 +185,14 @@ export function echoedLines(page) {
     kbds.map((kbd) => [...kbd.childNodes].filter((node) => node.nodeType === Node.TEXT_NODE).map((node) => node.data).join('')));
 }
 
-// The screen since the last clear, as text.
+// The screen since the last clear, as text, as it is shown: without the
+// words that only a reader hears.
 export function lastScreen(page) {
-  return page.locator('#screen > pre:last-child').textContent();
+  return page.locator('#screen > pre:last-child').evaluate((screen) => {
+    const shown = screen.cloneNode(true);
+    for (const hidden of shown.querySelectorAll('.visually-hidden')) hidden.remove();
+    return shown.textContent;
+  });
 }
 
 // Waits until the game asks its next question, or the program has ended.
