@@ -105,9 +105,12 @@ const play = createPlay({
     pad.ask(question);
     elements.hint.textContent = hintOf(question);
     if (restoredRoom !== null) {
-      // A reload says only where the game stands.
-      screen.setQuiet(false);
+      // A reload says only where the game stands. The restored log speaks
+      // again only once the browser has taken it in quietly: a reader hears
+      // a change by the region's politeness when it comes to it, a frame
+      // later, not when the change was made.
       announcer.say(`${restoredRoom} ${screen.question()}`.trim());
+      requestAnimationFrame(() => requestAnimationFrame(() => screen.setQuiet(false)));
     }
   },
   onAnswered: () => pad.wait(),
