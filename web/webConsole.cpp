@@ -26,7 +26,9 @@
 // Module.page.expect(question)   (called only if the page defines it)
 //   At every read, each asking again after a refusal included: after the
 //   showText that ends with the question's text, and before nextLine. The
-//   question as pageQuestionJson (pageQuestion.hpp) writes it:
+//   question as JSON text, as pageQuestionJson (pageQuestion.hpp) writes it,
+//   for the page to parse only for a question the player is to answer (a
+//   restored run asks thousands the page never shows):
 //     {kind, answers: [{line, label, way}, ...]}
 //   kind is 'command', 'yesNo', 'dragon', 'runWay', 'weapon', 'continue' or
 //   'freeLine' (the welcome's question, which takes any line). Each answer is
@@ -48,7 +50,7 @@ EM_JS(void, showOnPage,
 });
 
 EM_JS(void, tellPageQuestion, (const char* json, std::size_t length), {
-  if (Module.page.expect) Module.page.expect(JSON.parse(UTF8ToString(json, length)));
+  if (Module.page.expect) Module.page.expect(UTF8ToString(json, length));
 });
 // clang-format on
 

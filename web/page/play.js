@@ -46,6 +46,7 @@ export function createPlay({
     const isCurrent = () => current === run;
     return {
       showText: (text, passages) => isCurrent() && showText(run, text, passages ?? []),
+      // The question's JSON, parsed only when the player is asked it.
       expect: (question) => {
         if (isCurrent()) run.question = question;
       },
@@ -106,7 +107,7 @@ export function createPlay({
       screen.show();
       map.save();
       map.draw();
-      onAsk(current.question, restored ? current.roomLine : null);
+      onAsk(current.question === null ? null : JSON.parse(current.question), restored ? current.roomLine : null);
     } else {
       onAnswered();
     }
