@@ -145,6 +145,74 @@ describe('the pad of answers', () => {
   });
 });
 
+// Where the newest line of the screen and the field stand, in the window.
+function whatIsInView(page) {
+  return page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const last = screen.lastElementChild;
+    const range = document.createRange();
+    range.selectNodeContents(last);
+    const lines = [...range.getClientRects()].filter((rect) => rect.height > 0);
+    const newest = lines.at(-1);
+    const box = screen.getBoundingClientRect();
+    const field = document.getElementById('typed').getBoundingClientRect();
+    return {
+      newestShown: newest.top >= box.top - 1 && newest.bottom <= box.bottom + 1 && newest.bottom <= innerHeight,
+      screenHeight: box.height,
+      fieldShown: field.top >= 0 && field.bottom <= innerHeight,
+      sideways: document.documentElement.scrollWidth > innerWidth,
+      pad: document.getElementById('pad').checkVisibility() ? document.getElementById('pad').getBoundingClientRect() : null,
+      lineHeight: parseFloat(getComputedStyle(screen).lineHeight) || 20,
+    };
+  });
+}
+
+describe('in view, whatever the keyboard does', () => {
+  // A phone's keyboard takes this much of the window when it is up; the page
+  // asks the browser to shrink its content for it (interactive-widget).
+  const HELD = [
+    ['upright', PHONE, 336],
+    ['sideways', SIDEWAYS, 190],
+  ];
+  for (const [name, viewport, keyboard] of HELD) {
+    test(`held ${name}: the question and the newest text stay in view above the pad or the keyboard`, async () => {
+      const { page } = await openGame(5, { viewport });
+      await tap(page, 'No');
+      let seen = await whatIsInView(page);
+      assert.ok(seen.newestShown && !seen.sideways, JSON.stringify(seen));
+      assert.ok(seen.pad !== null && seen.pad.bottom <= viewport.height + 1, JSON.stringify(seen));
+      // The player taps the field: up comes the keyboard.
+      await page.locator('#typed').tap();
+      await page.setViewportSize({ width: viewport.width, height: viewport.height - keyboard });
+      await page.waitForTimeout(100);
+      seen = await whatIsInView(page);
+      assert.ok(seen.newestShown && seen.fieldShown && !seen.sideways, JSON.stringify(seen));
+      assert.ok(seen.screenHeight >= 2 * seen.lineHeight, JSON.stringify(seen));
+      await screenshot(page, `keyboard-up-${name}`);
+      await page.locator('#typed').fill('i');
+      await page.keyboard.press('Enter');
+      await waitForQuestion(page);
+      seen = await whatIsInView(page);
+      assert.ok(seen.newestShown && seen.fieldShown, JSON.stringify(seen));
+    });
+  }
+
+  test('at 400% zoom (320 by 200 pixels) with the pad on, nothing scrolls sideways and the question stays in view', async () => {
+    const { page } = await openGame(5, { viewport: { width: 320, height: 200 }, hasTouch: false });
+    await page.getByRole('button', { name: 'Menu' }).click();
+    await page.getByRole('button', { name: 'Answer buttons' }).click();
+    await page.locator('#pad').getByRole('button', { name: 'No', exact: true }).click();
+    await waitForQuestion(page);
+    // A new screen that does not fit opens at its top; an answer on it
+    // brings the newest line into view.
+    await page.locator('#pad').getByRole('button', { name: 'Inventory', exact: true }).click();
+    await waitForQuestion(page);
+    await screenshot(page, 'zoom-400-pad');
+    const seen = await whatIsInView(page);
+    assert.ok(!seen.sideways && seen.newestShown, JSON.stringify(seen));
+  });
+});
+
 describe('passages', () => {
   test('flow as paragraphs on a phone, stay lines on a wide screen, and the story opens at its top', async () => {
     const { page } = await openGame(3);
