@@ -10,14 +10,17 @@ export function createPad({ element, send }) {
   let answered = true; // a button answers once; the next question opens the pad again
 
   // The question the game now asks. The same answers keep their buttons, so
-  // that a button a player's focus is on stays there.
+  // that a button a player's focus is on stays there. New answers keep the
+  // focus on the pad itself: on a button it would be said before the text the
+  // answer brought, as if the player had chosen it; from the pad, Tab goes on
+  // to the first button.
   function ask(next) {
     answered = false;
     const had = element.contains(document.activeElement);
     if (!samePad(question, next)) {
       question = next;
+      if (had) element.focus();
       element.replaceChildren(...padRows(next).map(rowElement));
-      if (had) element.querySelector('button')?.focus();
     }
   }
 

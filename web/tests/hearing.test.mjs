@@ -72,6 +72,21 @@ describe('what a screen reader hears', () => {
     assert.match(said.at(-1), /What do you want to do\?$/);
   });
 
+  test('an answer by the pad: the button, the pad, the line and its text, and no other button named', async () => {
+    const window = await site.openWindow({ bypassCSP: true, viewport: { width: 390, height: 844 }, hasTouch: true });
+    await window.context.addInitScript(reader);
+    const page = await window.newPage();
+    await page.goto(`${site.url}?seed=3`);
+    await waitForQuestion(page);
+    await heard(page);
+    await page.locator('#pad').getByRole('button', { name: 'No', exact: true }).tap();
+    await waitForQuestion(page);
+    const said = await heard(page);
+    assert.deepEqual(said.slice(0, 3), ['button, No', 'group, Answers', 'polite: You: N'], said.join('\n'));
+    assert.equal(said.filter((phrase) => phrase.startsWith('button,')).length, 1, said.join('\n'));
+    assert.match(said.at(-1), /What do you want to do\?$/);
+  });
+
   const NAMED = [
     // typed lines, the question the field is then named by
     [['n'], 'What do you want to do?'],
