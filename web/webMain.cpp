@@ -102,22 +102,22 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
 // JSON object: the version a saved run must match to be replayed, the rule of
 // a typed line (what an Esc clears, how much is kept), the words of the
 // ways, in direction order, and the names of the homecoming endings, in the
-// order of the table of endings, for the page's record of those found. No
-// word or name holds a quote or a backslash.
+// order of the table of endings, for the page's record of those found.
 EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
   static const std::string facts = [] {
-    std::string text = "{\"version\":\"" + std::string(VERSION_NUMBER) + "\"";
+    std::string text = "{\"version\":";
+    appendJsonString(text, VERSION_NUMBER);
     text += ",\"escape\":" + std::to_string(ESCAPE);
     text += ",\"maxTypedLine\":" + std::to_string(MAX_TYPED_LINE);
     text += ",\"directions\":[";
     for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
       if (d > 1) text += ',';
-      text += '"' + std::string(directionWord(d)) + '"';
+      appendJsonString(text, directionWord(d));
     }
     text += "],\"endings\":[";
     for (int e = 0; e < ENDING_COUNT; ++e) {
       if (e > 0) text += ',';
-      text += '"' + std::string(endingText(static_cast<Ending>(e)).name) + '"';
+      appendJsonString(text, endingText(static_cast<Ending>(e)).name);
     }
     return text + "]}";
   }();

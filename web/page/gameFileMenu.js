@@ -4,8 +4,9 @@
 // replaces stays, kept like any game left unfinished; a file that cannot be
 // played on is refused in one sentence and changes nothing.
 
-import { savedGameFileName, encodeSavedGame, readGameFile } from './gameFile.js';
 import { startGame } from './game.js';
+import { encodeSavedGame, readGameFile, savedGameFileName } from './gameFile.js';
+import { offerDownload } from './offer.js';
 
 // elements: saveGame, openGame, openGameFile (the hidden file input),
 // confirmOpen, openText, keepGame, field; game: the page's (see main.js);
@@ -28,11 +29,7 @@ export function createGameFileMenu({ elements, game, play, claims, screen, askDi
       return;
     }
     const text = encodeSavedGame(await toolInstance(), run.seed, run.lines);
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain;charset=utf-8' }));
-    link.download = savedGameFileName(run.seed, new Date(clock()));
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+    offerDownload(savedGameFileName(run.seed, new Date(clock())), [text]);
   }
 
   function pick() {

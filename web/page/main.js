@@ -17,6 +17,7 @@ import { compileGame } from './game.js';
 import { createGameFileMenu } from './gameFileMenu.js';
 import { createMapView } from './mapView.js';
 import { createMenu } from './menu.js';
+import { offerDownload, offerLink } from './offer.js';
 import { createPad } from './pad.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
@@ -197,24 +198,17 @@ function onNewGame() {
 function saveTranscript() {
   const run = play.run;
   if (!run || run.seed === null) return;
-  const file = new Blob(run.transcript, { type: 'text/plain;charset=utf-8' });
-  const link = document.createElement('a');
-  link.href = URL.createObjectURL(file);
-  link.download = `grimdelve-${run.seed}.txt`;
-  link.click();
-  setTimeout(() => URL.revokeObjectURL(link.href), 0);
-  screen.notice(`The transcript is saved as ${link.download}, with your other downloads.`);
+  const name = `grimdelve-${run.seed}.txt`;
+  offerDownload(name, run.transcript);
+  screen.notice(`The transcript is saved as ${name}, with your other downloads.`);
 }
 
 async function copyLink() {
   const run = play.run;
   if (!run || run.seed === null) return;
-  try {
-    await navigator.clipboard.writeText(linkToSeed(run.seed));
-    screen.notice(`The link to the game of seed ${run.seed} is copied.`);
-  } catch {
-    screen.notice(`The link to this game is ${linkToSeed(run.seed)}`);
-  }
+  await offerLink(linkToSeed(run.seed), {
+    copied: `The link to the game of seed ${run.seed} is copied.`, shown: 'The link to this game is',
+  }, screen.notice);
 }
 
 // ---- Controls

@@ -5,6 +5,7 @@
 // to the browser's storage while it plays.
 
 import { gameFacts, startGame } from './game.js';
+import { offerLink } from './offer.js';
 import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
 
 const BELL = '\x07';
@@ -146,10 +147,7 @@ export async function shareGame({ run, version, notice }) {
   const address = new URL(location.href);
   address.search = '';
   address.hash = WATCH_FRAGMENT + fragment;
-  try {
-    await navigator.clipboard.writeText(address.href);
-    notice('A link to watch this game is copied.');
-  } catch {
-    notice(`The link to watch this game is ${address.href}`);
-  }
+  await offerLink(address.href, {
+    copied: 'A link to watch this game is copied.', shown: 'The link to watch this game is',
+  }, notice);
 }
