@@ -12,11 +12,12 @@ const BELL = '\x07';
 // typed lines included, for "Save transcript". confirmed: false while the
 // run plays before this tab's lock on it is confirmed (confirmation: the
 // answer to come); its record is not touched until then. question: what the
-// game asks now, as it tells the page; roomLine: the first line of the room
-// the player stands in.
+// game asks now, as the game tells the page (its JSON); roomLine(): the
+// first line of the room the player stands in, read from the game only when
+// a reload says where the game stands.
 function newRun() {
   return {
-    id: null, seed: null, lines: [], next: 0, wake: null, question: null, room: null, roomLine: '',
+    id: null, seed: null, lines: [], next: 0, wake: null, question: null, roomLine: () => '',
     restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true,
     confirmation: null,
   };
@@ -54,10 +55,7 @@ export function createPlay({
       nextLine: () => nextLine(run),
       mapStep: (step) => {
         if (!isCurrent()) return;
-        if (step.room !== run.room) {
-          run.room = step.room;
-          run.roomLine = step.firstLine();
-        }
+        run.roomLine = step.firstLine;
         map.step(step, placeIn(run));
       },
       programEnded: () => isCurrent() && endProgram(run),
@@ -107,7 +105,7 @@ export function createPlay({
       screen.show();
       map.save();
       map.draw();
-      onAsk(current.question === null ? null : JSON.parse(current.question), restored ? current.roomLine : null);
+      onAsk(current.question === null ? null : JSON.parse(current.question), restored ? current.roomLine() : null);
     } else {
       onAnswered();
     }
