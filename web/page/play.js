@@ -7,6 +7,8 @@ import { withoutChar } from './passages.js';
 import { createRecall, whatCounts } from './typedLine.js';
 
 const BELL = '\x07';
+const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
+  'window forgets it when the window closes. To keep it for sure, use "Save game to file".';
 
 // lines[next] is the line the game reads next; transcript, everything shown,
 // typed lines included, for "Save transcript". confirmed: false while the
@@ -176,12 +178,20 @@ export function createPlay({
   }
 
   // Once a game is worth keeping, the browser is asked (once a visit) not to
-  // clear the page's storage when it runs short of room. Its answer changes
-  // nothing here: a refused page is saved as before.
+  // clear the page's storage when it runs short of room. A refused page is
+  // saved as before, but its game may go with the storage, as a private
+  // window's always does when it closes. No page can tell a private window
+  // from another, so every refused player is told, once for as long as the
+  // storage lasts: in a private window, that is once a window.
   function keepStorage() {
     if (askedToKeep) return;
     askedToKeep = true;
-    navigator.storage?.persist?.().catch(() => {});
+    const told = records.key('told-storage-may-go');
+    navigator.storage?.persist?.().then((kept) => {
+      if (kept || store.get(told) !== null) return;
+      store.set(told, 'yes');
+      screen.notice(STORAGE_MAY_GO);
+    }).catch(() => {});
   }
 
   function forget(run) {

@@ -71,9 +71,18 @@ export function launchChromium() {
 // error and page error, and which fails on a request that allowed(url)
 // refuses; the test's afterEach checks the problems. Other options go to
 // the context (colorScheme, hasTouch, deviceScaleFactor and the like).
+// Its browser promises to keep the page's storage, as a browser does for an
+// installed app; a test of a browser that does not passes storageLasts:
+// false, and hears what Chromium answers a private window.
 // newPage() opens one more tab of it.
-export async function openContext(browser, { viewport = DESKTOP, allowed, ...contextOptions } = {}) {
+export async function openContext(browser, { viewport = DESKTOP, allowed, storageLasts = true, ...contextOptions } = {}) {
   const context = await browser.newContext({ viewport, ...contextOptions });
+  if (storageLasts) {
+    await context.addInitScript(() => {
+      // Only a secure context has a storage manager.
+      if (globalThis.StorageManager) StorageManager.prototype.persist = async () => true;
+    });
+  }
   const problems = [];
   const requests = [];
   context.on('request', (request) => {
