@@ -9,12 +9,14 @@ import { addStep, emptyMap, forget, merge, parseMap, serializeMap } from './mapM
 // south, east, west); up and down leave a room from its corners.
 const WAY_VECTORS = [[0.7, -0.7], [-0.7, 0.7], [0, -1], [0, 1], [1, 0], [-1, 0]];
 const OPPOSITE_WAY = [1, 0, 3, 2, 5, 4];
-// The drawing's units: 16 to an em, so that it grows with the text. A cell
-// of the layout's grid, the box of a room inside it, and its label.
+// The drawing's units: 16 to an em, so that it grows with the text and its
+// labels are the text's size. A cell of the layout's grid, the box of a room
+// inside it, and its label: every room's label wraps to at most four lines
+// of 15 columns, and a column of the page's monospace is about 9.6 units.
 const UNITS_PER_EM = 16;
-const CELL = { width: 184, height: 100 };
-const BOX = { width: 144, height: 62 };
-const LABEL = { size: 11, lineHeight: 13, columns: 20 };
+const CELL = { width: 196, height: 124 };
+const BOX = { width: 160, height: 92 };
+const LABEL = { size: 16, lineHeight: 19, columns: 15 };
 const STUB = 12;
 const SVG = 'http://www.w3.org/2000/svg';
 
@@ -117,7 +119,10 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
     elements.mapRooms.replaceChildren(...placed.map((id) => listItem(map, id, words)));
     if (map.shownCurrent !== map.current) {
       map.shownCurrent = map.current;
-      svg.querySelector('.here')?.scrollIntoView({ block: 'center', inline: 'center' });
+      // Only the drawing's own window moves: the pane stays where the
+      // player has put it.
+      const here = svg.querySelector('.here');
+      if (here) elements.mapDrawing.scrollBy(offsetToCenter(elements.mapDrawing, here));
     }
   }
 
@@ -127,7 +132,10 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
     const figure = id && elements.mapDrawing.querySelector(`[data-room="${id}"]`);
     if (!figure) return;
     const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
-    figure.scrollIntoView({ block: 'center', inline: 'center', behavior: still ? 'instant' : 'smooth' });
+    elements.mapDrawing.scrollIntoView({ block: 'nearest', behavior: still ? 'instant' : 'smooth' });
+    elements.mapDrawing.scrollBy({
+      ...offsetToCenter(elements.mapDrawing, figure), behavior: still ? 'instant' : 'smooth',
+    });
     for (const picked of elements.mapDrawing.querySelectorAll('.picked')) picked.classList.remove('picked');
     figure.classList.add('picked');
   }
@@ -162,15 +170,15 @@ function drawing(map, layout, placed) {
   const width = (Math.max(...columns) + 1) * CELL.width - left;
   const height = (Math.max(...rows) + 1) * CELL.height - top;
 
-  // As wide as the pane at most, scaled down to fit it: no label is ever cut
-  // or scrolled out of reach, and the list of rooms follows right below.
+  // Never scaled: a map larger than its window scrolls inside it (see the
+  // stylesheet), so its labels stay as large as the text around them.
   const svg = svgElement('svg', {
     viewBox: `${left} ${top} ${width} ${height}`,
-    width: '100%',
     'aria-hidden': 'true',
     focusable: 'false',
   });
-  svg.style.maxWidth = `${width / UNITS_PER_EM}em`;
+  svg.style.width = `${width / UNITS_PER_EM}em`;
+  svg.style.height = `${height / UNITS_PER_EM}em`;
   const defs = svgElement('defs', {});
   const marker = svgElement('marker', {
     id: 'map-arrow', viewBox: '0 0 10 10', refX: 9, refY: 5,
@@ -248,6 +256,16 @@ function roomFigure(map, id, room, at) {
     }));
   }
   return group;
+}
+
+// How far the drawing's window scrolls to have a room's figure in its middle.
+function offsetToCenter(view, figure) {
+  const frame = view.getBoundingClientRect();
+  const box = figure.getBoundingClientRect();
+  return {
+    left: box.left + box.width / 2 - (frame.left + frame.width / 2),
+    top: box.top + box.height / 2 - (frame.top + frame.height / 2),
+  };
 }
 
 // Where a way leaves a room's box: the middle of a side, or a corner for up

@@ -290,24 +290,39 @@ describe('the header', () => {
 
 describe('the map', () => {
   for (const [name, viewport] of [['a phone', PHONE], ['a desktop', DESKTOP]]) {
-    test(`fits its pane on ${name}: nothing cut, nothing to scroll sideways, the list right below`, async () => {
+    test(`fits its pane on ${name}: labels the text's size, the player in view, the list right below`, async () => {
       const { page } = await openGame(1, { viewport, hasTouch: viewport === PHONE });
       await playLines(page, ['n', 'n', 'n', 'w', 'w', 'n', 's', 'e', 'e', 'e']);
       await page.getByRole('button', { name: 'Map' }).click();
       const fit = await page.evaluate(() => {
         const pane = document.getElementById('map');
-        const svg = pane.querySelector('#map-drawing svg').getBoundingClientRect();
-        const list = document.getElementById('map-list-title').getBoundingClientRect();
+        const view = document.getElementById('map-drawing');
+        const svg = view.querySelector('svg');
+        const label = svg.querySelector('.here text');
+        const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
+          inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
         const box = pane.getBoundingClientRect();
+        const frame = view.getBoundingClientRect();
+        const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
         return {
-          inside: svg.left >= box.left && svg.right <= box.right,
-          scrollsSideways: pane.scrollWidth > pane.clientWidth,
-          gap: list.top - svg.bottom,
+          labelPx: Number(label.getAttribute('font-size')) * scale,
+          textPx: parseFloat(getComputedStyle(document.querySelector('#screen pre')).fontSize),
+          frameInPane: inside(frame, box),
+          frameOnScreen: frame.bottom <= innerHeight && frame.right <= innerWidth,
+          hereInFrame: inside(svg.querySelector('.here rect').getBoundingClientRect(), frame),
+          paneScrollsSideways: pane.scrollWidth > pane.clientWidth,
+          pageScrollsSideways: document.documentElement.scrollWidth > innerWidth,
+          gap: document.getElementById('map-list-title').getBoundingClientRect().top - frame.bottom,
         };
       });
-      assert.equal(fit.inside, true);
-      assert.equal(fit.scrollsSideways, false);
-      assert.ok(fit.gap < 40, `${fit.gap} px between the drawing and the list`);
+      assert.ok(Math.abs(fit.labelPx - fit.textPx) < 0.5, `labels of ${fit.labelPx} px beside text of ${fit.textPx} px`);
+      // Larger than its pane, the drawing scrolls in a window wholly in reach.
+      assert.equal(fit.frameInPane, true);
+      assert.equal(fit.frameOnScreen, true);
+      assert.equal(fit.hereInFrame, true);
+      assert.equal(fit.paneScrollsSideways, false);
+      assert.equal(fit.pageScrollsSideways, false);
+      assert.ok(fit.gap >= 0 && fit.gap < 40, `${fit.gap} px between the drawing and the list`);
       await screenshot(page, `map-${viewport.width}`);
     });
   }
