@@ -7,6 +7,7 @@ export function findElements() {
     screen: byId('screen'),
     question: byId('question'),
     notices: byId('notices'),
+    dismissNotices: byId('dismiss-notices'),
     typing: byId('typing'),
     field: byId('typed'),
     hint: byId('hint'),

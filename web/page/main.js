@@ -43,7 +43,9 @@ const game = {
   compiled: null, // the served page's .wasm, compiled once a visit
 };
 
-const screen = createScreen({ log: elements.screen, question: elements.question, notices: elements.notices });
+const screen = createScreen({
+  log: elements.screen, question: elements.question, notices: elements.notices, dismiss: elements.dismissNotices,
+});
 const announcer = createAnnouncer(elements.spoken);
 // A player who plays by touch answers by the pad: the phone's keyboard stays
 // closed until they tap the field.
@@ -224,6 +226,10 @@ function wirePage() {
   menu.wire();
   elements.answerButtons.addEventListener('click', preferences.toggleAnswerButtons);
   elements.readAgain.addEventListener('click', () => announcer.say(screen.latest()));
+  elements.dismissNotices.addEventListener('click', () => {
+    screen.dismissNotices();
+    focusField();
+  });
   elements.playAgain.addEventListener('click', () => startNewGame());
   elements.newGame.addEventListener('click', onNewGame);
   elements.copyLink.addEventListener('click', copyLink);

@@ -17,15 +17,15 @@ const FULL_BLOCK = '\u2588';
 const FLASH_MS = 150;
 
 // log: the screen's element; question: the field's name, the question it
-// answers; notices: the region of the page's own messages.
-export function createScreen({ log, question, notices }) {
+// answers; notices: the region of the page's own messages; dismiss: the
+// button that clears them, shown while there are any.
+export function createScreen({ log, question, notices, dismiss }) {
   let pending = [];
   let pendingLines = 0;
   let dropAll = false;
   let lines = 0;
   let atEnd = true;
   let flashTimer = 0;
-  const shownNotices = new Set();
 
   function reset() {
     log.replaceChildren();
@@ -173,13 +173,20 @@ export function createScreen({ log, question, notices }) {
     flashTimer = setTimeout(() => log.classList.remove('bell'), FLASH_MS);
   }
 
-  // Each message of the page's own is shown once a visit.
+  // A message of the page's own is shown once. Said again (the storage full
+  // a second time, a second transcript saved), it moves to the end, where it
+  // is heard again and read as the latest word.
   function notice(text) {
-    if (shownNotices.has(text)) return;
-    shownNotices.add(text);
+    [...notices.children].find((shown) => shown.textContent === text)?.remove();
     const paragraph = document.createElement('p');
     paragraph.textContent = text;
     notices.append(paragraph);
+    dismiss.hidden = false;
+  }
+
+  function dismissNotices() {
+    notices.replaceChildren();
+    dismiss.hidden = true;
   }
 
   function setBusy(busy) {
@@ -214,6 +221,7 @@ export function createScreen({ log, question, notices }) {
     keepEndInView,
     flash,
     notice,
+    dismissNotices,
     setBusy,
     setQuiet,
     latest,

@@ -201,6 +201,22 @@ describe('saving that degrades, never deletes', () => {
     assert.equal(await mapKept(), true);
     await reload(page);
     await expectGame(page, 1, ['n', 'i', 'l']);
+
+    // Full, free, and full again: the latest word is that it is full.
+    const full = "The browser's storage is full, so your latest moves are not being saved. " +
+      'Play on: the game is kept as it was at the last move that fit.';
+    const fillTwice = async (line) => {
+      await fill('filler');
+      await playLines(page, [line]); // the map gives way first
+      await fill('more filler');
+      await playLines(page, [line]);
+    };
+    await fillTwice('i');
+    await page.evaluate(() => ['filler', 'more filler'].forEach((name) => localStorage.removeItem(name)));
+    await playLines(page, ['l']);
+    assert.deepEqual(await notices(), [full, 'Your game is being saved again.']);
+    await fillTwice('i');
+    assert.deepEqual(await notices(), ['Your game is being saved again.', full]);
   });
 });
 

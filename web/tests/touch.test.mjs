@@ -95,8 +95,28 @@ describe('the pad of answers', () => {
       assert.equal(readFileSync(await download.path(), 'utf8'), await screenWithEchoes(page));
       await page.getByText('The transcript is saved as grimdelve-1.txt').waitFor();
       assert.equal(await page.locator('#controls').isVisible(), false, 'the Menu closes after a choice');
+      // Dismissed, the word is gone for good, and no keyboard opens.
+      await page.getByRole('button', { name: 'Dismiss' }).tap();
+      assert.deepEqual(await page.locator('#notices p').allTextContents(), []);
+      assert.equal(await page.getByRole('button', { name: 'Dismiss' }).count(), 0);
+      assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'typed');
     });
   }
+
+  test('a second transcript is said again, and Dismiss gives the keys back to the field', async () => {
+    const { page } = await openGame(1, { viewport: DESKTOP, hasTouch: false });
+    const saved = 'The transcript is saved as grimdelve-1.txt, with your other downloads.';
+    const notices = () => page.locator('#notices p').allTextContents();
+    for (const round of [1, 2]) {
+      await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Save transcript' }).click()]);
+      await page.getByText(saved).waitFor();
+      assert.deepEqual(await notices(), [saved], `transcript ${round}`);
+      await page.getByRole('button', { name: 'Dismiss' }).focus();
+      await page.keyboard.press('Enter');
+      assert.deepEqual(await notices(), []);
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'typed');
+    }
+  });
 
   test('a long game of random taps meets the dragon and runs from him, as the terminal does', async () => {
     const { page } = await openGame(7, { viewport: SIDEWAYS });
