@@ -103,6 +103,20 @@ describe('the pad of answers', () => {
     });
   }
 
+  test('a tapped button of the pad does not stay lit on a screen that cannot hover', async () => {
+    const { page } = await openGame(3);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Emulation.setEmulatedMedia', {
+      features: [{ name: 'hover', value: 'none' }, { name: 'pointer', value: 'coarse' }],
+    });
+    await tap(page, 'No');
+    await tap(page, 'Look');
+    const look = page.locator('#pad').getByRole('button', { name: 'Look', exact: true });
+    const help = page.locator('#pad').getByRole('button', { name: 'Help', exact: true });
+    const background = (button) => button.evaluate((element) => getComputedStyle(element).backgroundColor);
+    assert.equal(await background(look), await background(help));
+  });
+
   test('a second transcript is said again, and Dismiss gives the keys back to the field', async () => {
     const { page } = await openGame(1, { viewport: DESKTOP, hasTouch: false });
     const saved = 'The transcript is saved as grimdelve-1.txt, with your other downloads.';
