@@ -171,11 +171,15 @@ function main() {
   writeFileSync(path.join(site, 'grimdelve.html'), singlePage);
 
   // The service worker keeps what a visit loads; the offline copy is a
-  // download of its own and stays out. The build is named by all of them.
+  // download of its own and stays out. The build is named by all of them and
+  // by the worker's own code: a new worker under the name of the one in
+  // charge would delete that one's cache if its install failed.
   const precached = ['index.html', servedNames.style, servedNames.script, servedNames.wasm,
     'grimdelve.webmanifest', ...ICON_FILES.map((icon) => `icons/${icon}`)];
-  const contents = precached.map((file) => `${file} ${hexDigest(readFileSync(path.join(site, file)))}\n`).join('');
-  const worker = fillTemplate(readFileSync(source('sw.js.in'), 'utf8'), {
+  const workerTemplate = readFileSync(source('sw.js.in'), 'utf8');
+  const contents = precached.map((file) => `${file} ${hexDigest(readFileSync(path.join(site, file)))}\n`).join('') +
+    `sw.js.in ${hexDigest(workerTemplate)}\n`;
+  const worker = fillTemplate(workerTemplate, {
     BUILD: hexDigest(contents, 12),
     PRECACHE: JSON.stringify(precached),
     GAME_FINGERPRINT: fingerprint,
