@@ -10,6 +10,9 @@ export function joinPassages(first, firstLength, second) {
   return first.concat(second.map(({ start, end }) => ({ start: start + firstLength, end: end + firstLength })));
 }
 
+// The bell: the page rings or flashes it, and it draws nothing.
+export const BELL = '\x07';
+
 // The text with every `char` taken out (the bell draws nothing), and its
 // passages moved to match.
 export function withoutChar(text, passages, char) {

@@ -3,10 +3,9 @@
 // one, feeds it lines, saves the run as it goes, and ends it.
 
 import { gameFacts, startGame } from './game.js';
-import { withoutChar } from './passages.js';
+import { BELL, withoutChar } from './passages.js';
 import { createRecall, whatCounts } from './typedLine.js';
 
-const BELL = '\x07';
 const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
   'window forgets it when the window closes. To keep it for sure, use "Save game to file".';
 

@@ -6,9 +6,8 @@
 
 import { gameFacts, startGame } from './game.js';
 import { offerLink } from './offer.js';
+import { BELL, withoutChar } from './passages.js';
 import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
-
-const BELL = '\x07';
 
 // elements: watching (the bar), watchText, watchPlay, watchNext, watchSpeed,
 // watchOwn, seed, typing, ended, field, and shownWhilePlaying (the controls
@@ -106,7 +105,10 @@ export function createWatch({ elements, screen, game, playSeed }) {
     screen.reset();
     screen.setBusy(true);
     const instance = await startGame({
-      showText: (text) => screen.write(text.replaceAll(BELL, '')),
+      showText: (text, passages) => {
+        const shown = withoutChar(text, passages ?? [], BELL);
+        screen.write(shown.text, shown.passages);
+      },
       clearScreen: () => screen.clear(),
       nextLine,
       mapStep: () => {},

@@ -76,6 +76,8 @@ describe('watching a shared game', () => {
     }
     assert.equal(await shownSeed(page), 1);
     await waitForQuestion(page);
+    // Its passages are marked, to flow on a narrow screen as the player's own.
+    assert.ok(await page.locator('#screen .passage').count() > 0);
 
     // Turn by turn, then to the end at the fastest speed.
     for (let turn = 1; turn <= 3; turn += 1) {
