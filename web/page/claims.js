@@ -80,9 +80,10 @@ export function createClaims({ locks, session, records, newId }) {
   // The run a reload played, or else the newest, is nearly always free:
   // claimed straight away, it costs one answer (held is then left unknown,
   // null). Otherwise the page asks which runs other tabs hold and claims the
-  // newest free one.
+  // newest free one. With no run of this game to claim, nothing is asked
+  // yet: held is unknown.
   async function settle(runs, own) {
-    if (runs.length === 0) return { held: new Set(), claimed: null };
+    if (runs.length === 0) return { held: null, claimed: null };
     let asked = own ?? runs[0];
     if (await claim(asked.id)) return { held: null, claimed: asked.id };
     const held = await heldLocks();
@@ -98,8 +99,8 @@ export function createClaims({ locks, session, records, newId }) {
   // Once the tab's run is chosen, the runs nobody plays are pruned; which
   // runs other tabs hold is asked for here when the choice was made without
   // it: after the game has started, not before.
-  async function pruneAbandoned(runs, held) {
-    records.prune(runs, held ?? (await heldLocks()));
+  async function pruneAbandoned(runs, held, elsewhere) {
+    records.prune(runs, held ?? (await heldLocks()), elsewhere);
   }
 
   // The first run of this visit: this tab's own, if a reload brought it
@@ -142,15 +143,17 @@ export function createClaims({ locks, session, records, newId }) {
     }
     const keepSaved = saved !== null && (wanted === null || wanted === saved.seed || !(await askLink(wanted, saved)));
     const chosen = keepSaved ? saved : null;
-    pruneAbandoned(free.filter((run) => run !== chosen), held);
+    const others = runs.filter((run) => !run.playable);
+    pruneAbandoned(free.filter((run) => run !== chosen), held, others);
     if (keepSaved) {
       if (wanted !== null && wanted !== saved.seed) forgetLink();
       return saved;
     }
-    // Games of another build are never this page's to drop: it offers to
-    // finish one in its own build, and null means the tab is on its way there.
-    const others = runs.filter((run) => !run.playable);
-    if (!saved && others.length > 0 && (await finishElsewhere(others))) return null;
+    // Games of another build are never this page's to drop, but for one
+    // nobody typed in: it offers to finish one in its own build, and null
+    // means the tab is on its way there.
+    const toFinish = others.filter((run) => !records.unplayed(run));
+    if (!saved && toFinish.length > 0 && (await finishElsewhere(toFinish))) return null;
     return current() ? claimNew(wanted ?? newSeed()) : null;
   }
 

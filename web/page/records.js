@@ -8,7 +8,7 @@
 // Bumped whenever a saved game could not be replayed as it is read now.
 export const RECORD_FORMAT = 2;
 // The record of the single saved game that pages before these kept.
-export const LEGACY_RECORD_KEY = 'grimdelve.run';
+const LEGACY_RECORD_KEY = 'grimdelve.run';
 // Games nobody plays that are kept for a later visit, newest first.
 export const KEPT_ABANDONED = 3;
 
@@ -124,10 +124,21 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     store.remove(recordKey(id));
   }
 
+  // A run nobody typed in: nothing in it to keep, whichever build made it.
+  // One of another format is never known to be empty.
+  function unplayed(run) {
+    return run.format === RECORD_FORMAT && Array.isArray(run.lines) && run.lines.length === 0;
+  }
+
   // Of the runs no tab plays (held: the names of the locks open tabs hold),
   // the newest KEPT_ABANDONED are kept; games nobody typed in go first, and a
-  // played game that goes is named to the player.
-  function prune(runs, held) {
+  // played game that goes is named to the player. Of another build's runs
+  // (elsewhere), only those nobody typed in go: they would keep that build's
+  // files for nothing.
+  function prune(runs, held, elsewhere = []) {
+    for (const run of elsewhere) {
+      if (unplayed(run) && !held.has(recordKey(run.id))) forget(run.id);
+    }
     const abandoned = runs.filter((run) => !held.has(recordKey(run.id)));
     const played = (run) => run.lines.length > 0;
     const byWorth = [...abandoned.filter(played), ...abandoned.filter((run) => !played(run))];
@@ -140,5 +151,5 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     }
   }
 
-  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, forget, putAside, prune };
+  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, forget, putAside, prune, unplayed };
 }

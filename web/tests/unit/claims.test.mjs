@@ -105,3 +105,21 @@ test('games saved by another build are kept for it, and offered to finish there'
   assert.deepEqual([later.run.lines, later.offered], [['n'], []]);
   assert.equal(browser.local.getItem('grimdelve:/:run:theirs'), theirs);
 });
+
+test("another build's game that nobody typed in is dropped unless a tab holds it, and never offered", async () => {
+  const browser = newBrowser();
+  const empty = JSON.stringify({ format: RECORD_FORMAT, version: '2.00', fingerprint: 'another', seed: 4, lines: [] });
+  const newer = JSON.stringify({ format: RECORD_FORMAT + 1, lines: [] });
+  browser.local.setItem('grimdelve:/:run:empty', empty);
+  browser.local.setItem('grimdelve:/:run:newer', newer);
+  // A tab of the build before, still open, with a game not yet typed in.
+  const oldTab = await openTab(browser);
+  browser.fingerprint = 'released';
+  const tab = await openTab(browser);
+  // Only the record of another form may hold a game; it alone is offered.
+  assert.deepEqual(tab.offered, ['newer']);
+  assert.deepEqual(tab.notices, []);
+  assert.equal(browser.local.getItem('grimdelve:/:run:empty'), null);
+  assert.equal(browser.local.getItem('grimdelve:/:run:newer'), newer);
+  assert.notEqual(browser.local.getItem(`grimdelve:/:run:${oldTab.run.id}`), null);
+});
