@@ -9,10 +9,13 @@ import { encodeSavedGame, readGameFile, savedGameFileName } from './gameFile.js'
 import { offerDownload } from './offer.js';
 
 // elements: saveGame, openGame, openGameFile (the hidden file input),
-// confirmOpen, openText, keepGame, field; game: the page's (see main.js);
-// play, claims, screen: the page's; askDialog(dialog, safeButton);
-// beforeOpen() runs as an opened game is about to start; clock() the time.
-export function createGameFileMenu({ elements, game, play, claims, screen, askDialog, beforeOpen, clock = Date.now }) {
+// confirmOpen, openText, keepGame; game: the page's (see main.js); play,
+// claims, screen: the page's; askDialog(dialog, safeButton); beforeOpen()
+// runs as an opened game is about to start; focusField() gives the field the
+// keys (where that opens no phone's keyboard); clock() the time.
+export function createGameFileMenu({
+  elements, game, play, claims, screen, askDialog, beforeOpen, focusField, clock = Date.now,
+}) {
   let tools = null; // an instance of the game that only reads and writes files
   let opening = false; // a file is being read: another waits its turn
 
@@ -54,13 +57,13 @@ export function createGameFileMenu({ elements, game, play, claims, screen, askDi
           `Play the game in '${file.name}' (seed ${reading.seed})? The game you are playing now ` +
           'stays saved in this browser, as a game left unfinished.';
         if ((await askDialog(elements.confirmOpen, elements.keepGame)) !== 'open') {
-          elements.field.focus();
+          focusField();
           return;
         }
       }
       beforeOpen();
       play.play(() => ({ ...claims.claimNew(reading.seed), lines: reading.lines }));
-      elements.field.focus();
+      focusField();
     } catch (error) {
       console.warn('GRIMDELVE could not open a file:', error);
       screen.notice(`'${file.name}' could not be read.`);

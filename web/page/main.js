@@ -133,6 +133,7 @@ const gameFiles = createGameFileMenu({
     menu.close();
     setAddressSeed(null);
   },
+  focusField,
 });
 const watch = createWatch({
   elements, screen, game, playSeed: (seed) => location.assign(linkToSeed(seed)),
