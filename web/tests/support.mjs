@@ -153,13 +153,22 @@ export function siteInChromium() {
   after(async () => {
     await server?.close();
   });
-  return {
+  const site = {
     get url() {
       return server.url;
     },
     openWindow: (options = {}, allowed = sameOrigin(server.url)) => tabs.openWindow({ allowed, ...options }),
     open: (options = {}) => tabs.openPage({ allowed: sameOrigin(server.url), ...options }),
+    // A window with one tab at the game of this seed, once it asks its
+    // first question; see openPage.
+    openGame: async (seed, options = {}) => {
+      const fixture = await site.open(options);
+      await fixture.page.goto(`${server.url}?seed=${seed}`);
+      await waitForQuestion(fixture.page);
+      return fixture;
+    },
   };
+  return site;
 }
 
 // The screen as text, without the echoed lines: each <kbd> and the line end
