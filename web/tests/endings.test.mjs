@@ -14,6 +14,7 @@ import {
   VERSION,
   WALK_TO_THE_SANDS,
   expectSameAsTerminal,
+  openTab,
   playLines,
   sameOrigin,
   screenshot,
@@ -28,13 +29,6 @@ const site = siteInChromium();
 // Seed 3: home at once, and home with the glue from the cave's mouth.
 const COWARD = ['y', 'I am ready', 's'];
 const REPAIR_SHOP = ['y', 'I am ready', 'n', 'g', 'y', 's', 's'];
-
-async function openTab(window, address) {
-  const page = await window.newPage();
-  await page.goto(address);
-  await waitForQuestion(page);
-  return page;
-}
 
 // What the Endings dialog shows, closed again after.
 async function shownEndings(page) {

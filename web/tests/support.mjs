@@ -171,6 +171,14 @@ export function siteInChromium() {
   return site;
 }
 
+// A new tab of the window at this address, once it asks its first question.
+export async function openTab(window, address) {
+  const page = await window.newPage();
+  await page.goto(address);
+  await waitForQuestion(page);
+  return page;
+}
+
 // The screen as text, without the echoed lines: each <kbd> and the line end
 // after it. The pipe's output, bells taken out, must end with exactly this.
 export function screenWithoutEchoes(page) {
