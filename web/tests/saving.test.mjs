@@ -171,6 +171,8 @@ describe('saving that degrades, never deletes', () => {
     }, name);
     await fill('filler');
     const notices = () => page.getByRole('status').locator('p').allTextContents();
+    const full = "The browser's storage is full, so your latest moves are not being saved. " +
+      'Play on: the game is kept as it was at the last move that fit.';
     const mapKept = () => page.evaluate(() => Object.keys(localStorage).some((key) => key.endsWith(':map')));
     assert.equal(await mapKept(), true);
     // The map gives way to the game: the next line still fits without it.
@@ -179,10 +181,7 @@ describe('saving that degrades, never deletes', () => {
     assert.equal(await mapKept(), false);
     await fill('more filler');
     await playLines(page, ['l']);
-    assert.deepEqual(await notices(), [
-      "The browser's storage is full, so your latest moves are not being saved. " +
-        'Play on: the game is kept as it was at the last move that fit.',
-    ]);
+    assert.deepEqual(await notices(), [full]);
     await expectGame(page, 1, ['n', 'i', 'l']);
     await reload(page);
     await expectGame(page, 1, ['n', 'i']);
@@ -196,8 +195,6 @@ describe('saving that degrades, never deletes', () => {
     await expectGame(page, 1, ['n', 'i', 'l']);
 
     // Full, free, and full again: the latest word is that it is full.
-    const full = "The browser's storage is full, so your latest moves are not being saved. " +
-      'Play on: the game is kept as it was at the last move that fit.';
     const fillTwice = async (line) => {
       await fill('filler');
       await playLines(page, [line]); // the map gives way first
