@@ -319,6 +319,20 @@ export async function screenshot(page, name) {
   await page.screenshot({ path: path.join(SCREENSHOT_DIR, `${name}.png`) });
 }
 
+// The text of a saved game's file: its header, then each typed line.
+export function savedGameText(seed, lines) {
+  return `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed ${seed}\n` + lines.map((line) => `${line}\n`).join('');
+}
+
+// Opens this file with the page's button, through the browser's file picker.
+export async function openFromPicker(page, file) {
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: 'Open a saved game' }).click(),
+  ]);
+  await chooser.setFiles(file);
+}
+
 // The saved runs of the page's place, by their ids, parsed.
 export function savedRuns(page) {
   return page.evaluate(() => {
