@@ -11,11 +11,13 @@ import { describe, test } from 'node:test';
 import {
   SITE_DIR,
   axeViolations,
-  VERSION,
   WALK_TO_THE_SANDS,
   expectSameAsTerminal,
+  openFromPicker,
+  openTab,
   playLines,
   sameOrigin,
+  savedGameText,
   screenshot,
   serveSite,
   siteInChromium,
@@ -28,13 +30,6 @@ const site = siteInChromium();
 // Seed 3: home at once, and home with the glue from the cave's mouth.
 const COWARD = ['y', 'I am ready', 's'];
 const REPAIR_SHOP = ['y', 'I am ready', 'n', 'g', 'y', 's', 's'];
-
-async function openTab(window, address) {
-  const page = await window.newPage();
-  await page.goto(address);
-  await waitForQuestion(page);
-  return page;
-}
 
 // What the Endings dialog shows, closed again after.
 async function shownEndings(page) {
@@ -123,12 +118,8 @@ describe('the endings found', () => {
       // The shop in the file's lines, and a new game after it.
       const file = path.join(folder.dir, 'shop.txt');
       const lines = [...REPAIR_SHOP, 'y'];
-      writeFileSync(file, `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed 3\n${lines.map((line) => `${line}\n`).join('')}`);
-      const [chooser] = await Promise.all([
-        page.waitForEvent('filechooser'),
-        page.getByRole('button', { name: 'Open a saved game' }).click(),
-      ]);
-      await chooser.setFiles(file);
+      writeFileSync(file, savedGameText(3, lines));
+      await openFromPicker(page, file);
       await page.locator('#seed', { hasText: /^3$/ }).waitFor();
       await waitForQuestion(page);
       await expectSameAsTerminal(page, 3, lines);

@@ -15,7 +15,9 @@ import {
   WALK_TO_THE_SANDS,
   expectSameAsTerminal,
   lastScreen,
+  openFromPicker,
   playLines,
+  savedGameText,
   savedRuns,
   screenWithoutEchoes,
   shownSeed,
@@ -26,8 +28,6 @@ import {
 } from './support.mjs';
 
 const site = siteInChromium();
-
-const HEADER = (seed) => `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed ${seed}\n`;
 
 async function openTab(address) {
   const { page } = await site.open();
@@ -59,14 +59,6 @@ async function saveFromPage(page, dir) {
   return name;
 }
 
-async function openFromPicker(page, file) {
-  const [chooser] = await Promise.all([
-    page.waitForEvent('filechooser'),
-    page.getByRole('button', { name: 'Open a saved game' }).click(),
-  ]);
-  await chooser.setFiles(file);
-}
-
 // A file dropped on the screen, as a file manager drops one.
 async function dropOnPage(page, name, bytes) {
   await page.evaluate(({ name, bytes }) => {
@@ -96,7 +88,7 @@ describe('one file for the page and the terminal', () => {
       await playLines(page, before);
       const name = await saveFromPage(page, folder.dir);
       assert.match(name, /^grimdelve-seed-5-\d{4}-\d\d-\d\d\.txt$/);
-      assert.equal(readFileSync(path.join(folder.dir, name), 'utf8'), HEADER(5) + before.map((line) => `${line}\n`).join(''));
+      assert.equal(readFileSync(path.join(folder.dir, name), 'utf8'), savedGameText(5, before));
       const shownThen = await lastScreen(page);
 
       await playLines(page, after);
@@ -109,8 +101,7 @@ describe('one file for the page and the terminal', () => {
       const terminal = terminalWithFile(folder.dir, name, after);
       assert.equal(terminal.status, 0);
       assert.equal(terminal.stdout, shownThen + played.slice(asked.length));
-      assert.equal(readFileSync(path.join(folder.dir, name), 'utf8'),
-        HEADER(5) + [...before, ...after].map((line) => `${line}\n`).join(''));
+      assert.equal(readFileSync(path.join(folder.dir, name), 'utf8'), savedGameText(5, [...before, ...after]));
     } finally {
       folder.remove();
     }
@@ -156,7 +147,7 @@ describe('one file for the page and the terminal', () => {
   test('a file dropped on a page with no game in progress plays at once', async () => {
     const lines = ['y', 'I am ready', 'n'];
     const page = await openTab(`${site.url}?seed=8`);
-    await dropOnPage(page, 'dropped.txt', Buffer.from(HEADER(3) + lines.map((line) => `${line}\n`).join('')));
+    await dropOnPage(page, 'dropped.txt', Buffer.from(savedGameText(3, lines)));
     await page.locator('#seed', { hasText: /^3$/ }).waitFor();
     await waitForQuestion(page);
     await expectSameAsTerminal(page, 3, lines);
@@ -165,18 +156,17 @@ describe('one file for the page and the terminal', () => {
 });
 
 describe('a bad file is refused in one sentence, and nothing changes', () => {
-  const typed = (lines) => lines.map((line) => `${line}\n`).join('');
   // Each as the terminal refuses it too, in the same sentence.
   const REFUSED = [
     { name: 'notes.txt', text: 'Dear diary,\nthe dragon again.\n' },
     { name: 'format.txt', text: `GRIMDELVE saved game, format 2\nversion ${VERSION}\nseed 3\n` },
     { name: 'version.txt', text: 'GRIMDELVE saved game, format 1\nversion 0.01\nseed 3\nn\n' },
-    { name: 'backslash.txt', text: `${HEADER(3)}y\nI am \\ready\n` },
-    { name: 'cut.txt', text: `${HEADER(3)}y\nI am rea` },
+    { name: 'backslash.txt', text: savedGameText(3, ['y', 'I am \\ready']) },
+    { name: 'cut.txt', text: savedGameText(3, ['y']) + 'I am rea' },
     { name: 'bytes.bin', text: '\x00\x01\xff\xfe GRIMDELVE' },
     // The program says its farewell after the fourth line: the fifth can
     // never be read.
-    { name: 'beyond.txt', text: HEADER(3) + typed(['y', 'I am ready', 's', 'n', 'l']) },
+    { name: 'beyond.txt', text: savedGameText(3, ['y', 'I am ready', 's', 'n', 'l']) },
   ];
 
   for (const { name, text } of REFUSED) {
@@ -213,9 +203,9 @@ describe('a bad file is refused in one sentence, and nothing changes', () => {
   // thing: a game that has ended (the terminal points to a new file), and a
   // typed line holding a line end, which a page's saved game cannot keep.
   const PAGE_ONLY = [
-    { name: 'ended.txt', text: HEADER(3) + typed(['y', 'I am ready', 's', 'n']),
+    { name: 'ended.txt', text: savedGameText(3, ['y', 'I am ready', 's', 'n']),
       sentence: "The game in 'ended.txt' is over: there is nothing in it to go on with." },
-    { name: 'line-end.txt', text: `${HEADER(3)}y\nI am\\x0Aready\n`,
+    { name: 'line-end.txt', text: savedGameText(3, ['y', 'I am\\x0Aready']),
       sentence: "A typed line of 'line-end.txt' holds a line end, which a game on this page cannot keep." },
   ];
   test('a game that has ended, and a line with a line end in it', async () => {

@@ -44,6 +44,18 @@ async function untilControlled(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15_000 });
 }
 
+// A new window's tab at the site's game of this seed, its worker in control,
+// these lines played.
+async function openPlayed(site, seed, lines) {
+  const window = await tabs.openWindow({ allowed: sameOrigin(site.url) });
+  const page = await window.newPage();
+  await page.goto(`${site.url}?seed=${seed}`);
+  await waitForQuestion(page);
+  await untilControlled(page);
+  await playLines(page, lines);
+  return page;
+}
+
 describe('an installable app', () => {
   test('the manifest and its icons load, and Chromium finds nothing against installing it', async () => {
     const server = await serveSite();
@@ -155,16 +167,11 @@ describe('hosts as they are', () => {
       return true;
     });
     try {
-      const window = await tabs.openWindow({ allowed: sameOrigin(host.url) });
-      const page = await window.newPage();
-      await page.goto(`${host.url}?seed=1`);
-      await waitForQuestion(page);
-      await untilControlled(page);
-      await playLines(page, ['n']);
+      const page = await openPlayed(host, 1, ['n']);
       await page.reload();
       await waitForQuestion(page);
       await expectSameAsTerminal(page, 1, ['n']);
-      await window.context.setOffline(true);
+      await page.context().setOffline(true);
       await page.goto(`${host.url}index.html`);
       await waitForQuestion(page);
       await expectSameAsTerminal(page, 1, ['n']);
@@ -179,7 +186,6 @@ describe('hosts as they are', () => {
     cpSync(SITE_DIR, folder.dir, { recursive: true });
     const site = await serveSite(folder.dir);
     // As common static hosts do: the page may be reused for an hour.
-    const host = await hostInFront(site.url, () => false);
     const stale = await hostInFront(site.url, (request, response) => {
       if (!['/', '/index.html'].includes(new URL(request.url, site.url).pathname)) return false;
       const page = readFileSync(path.join(folder.dir, 'index.html'));
@@ -188,12 +194,7 @@ describe('hosts as they are', () => {
       return true;
     });
     try {
-      const window = await tabs.openWindow({ allowed: sameOrigin(stale.url) });
-      const page = await window.newPage();
-      await page.goto(`${stale.url}?seed=2`);
-      await waitForQuestion(page);
-      await untilControlled(page);
-      await playLines(page, ['n']);
+      const page = await openPlayed(stale, 2, ['n']);
       // The release: the page's script under a new name, and a new worker.
       const script = readdirSync(folder.dir).find((name) => /^grimdelve\.[0-9a-f]{12}\.js$/.test(name));
       const renamed = script.replace(/\.([0-9a-f]{12})\./, (whole, hash) => `.${[...hash].reverse().join('')}.`);
@@ -213,13 +214,12 @@ describe('hosts as they are', () => {
       await waitForQuestion(page);
       const cachedPage = await page.evaluate(async () => (await caches.match('index.html'))?.text());
       assert.ok(cachedPage.includes(renamed), 'the new build cached the page of the build before');
-      await window.context.setOffline(true);
+      await page.context().setOffline(true);
       await page.reload();
       await waitForQuestion(page);
       await expectSameAsTerminal(page, 2, ['n']);
     } finally {
       await stale.close();
-      await host.close();
       await site.close();
       folder.remove();
     }
@@ -393,16 +393,6 @@ describe('updates never cost a game', () => {
         folder.remove();
       },
     };
-  }
-
-  async function openPlayed(site, seed, lines) {
-    const window = await tabs.openWindow({ allowed: sameOrigin(site.url) });
-    const page = await window.newPage();
-    await page.goto(`${site.url}?seed=${seed}`);
-    await waitForQuestion(page);
-    await untilControlled(page);
-    await playLines(page, lines);
-    return page;
   }
 
   async function offered(page) {

@@ -29,17 +29,10 @@ const COMMAND_QUESTION = 'What do you want to do? ';
 
 const site = siteInChromium();
 
-async function openGame(seed, options) {
-  const fixture = await site.open(options);
-  await fixture.page.goto(`${site.url}?seed=${seed}`);
-  await waitForQuestion(fixture.page);
-  return fixture;
-}
-
 describe('the start', () => {
   test('the welcome screen, then the first room on a cleared screen', async () => {
     for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
-      const { page } = await openGame(7, { viewport });
+      const { page } = await site.openGame(7, { viewport });
       const screen = page.locator('#screen');
       assert.ok((await screen.textContent()).startsWith(`Welcome to GRIMDELVE version ${VERSION}\n`));
       assert.match(await screen.textContent(), /Would you like to know the background of this game\? $/);
@@ -91,7 +84,7 @@ describe('the start', () => {
   });
 
   test("a phone's screen holds the game's widest lines without scrolling sideways", async () => {
-    const { page } = await openGame(1, { viewport: PHONE });
+    const { page } = await site.openGame(1, { viewport: PHONE });
     await playLines(page, ['n', 'q']);
     const screen = page.locator('#screen');
     assert.match(await screen.textContent(), /^(Quitter!! ){7}Quitter!!$/m);
@@ -101,7 +94,7 @@ describe('the start', () => {
   });
 
   test('the screen is a polite live log and the field is a labelled plain text field', async () => {
-    const { page } = await openGame(7);
+    const { page } = await site.openGame(7);
     const log = page.getByRole('log');
     assert.equal(await log.getAttribute('aria-live'), 'polite');
     const field = page.getByRole('textbox', { name: 'Your answer' });
@@ -118,14 +111,14 @@ describe('the same game as the terminal', () => {
   for (const game of WHOLE_GAMES) {
     test(game.name, async () => {
       assert.notEqual(game.seed, null);
-      const { page } = await openGame(game.seed);
+      const { page } = await site.openGame(game.seed);
       await playLines(page, game.lines);
       await expectSameAsTerminal(page, game.seed, game.lines);
     });
   }
 
   test('a game ends with the farewell and a button for a new one', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await playLines(page, ['n', 'q', 'n']);
     assert.equal(await programHasEnded(page), true);
     assert.match(await page.locator('#ended').textContent(), /The game is over\./);
@@ -139,7 +132,7 @@ describe('the same game as the terminal', () => {
 describe('the screen', () => {
   test('the bell draws nothing and flashes the screen', async () => {
     for (const reducedMotion of ['no-preference', 'reduce']) {
-      const { page } = await openGame(1, { reducedMotion });
+      const { page } = await site.openGame(1, { reducedMotion });
       await playLines(page, ['n']);
       const background = await page.locator('#screen').evaluate((screen) => getComputedStyle(screen).backgroundColor);
       await page.locator('#screen').evaluate((screen) => {
@@ -192,7 +185,7 @@ describe('the screen', () => {
 
   test('the tombstone is one figure of equal rows, named by its epitaph', async () => {
     for (const [name, viewport] of [['desktop', DESKTOP], ['phone', PHONE]]) {
-      const { page } = await openGame(1, { viewport });
+      const { page } = await site.openGame(1, { viewport });
       await playLines(page, WALK_TO_THE_SANDS);
       const stone = page.getByRole('img');
       assert.equal(await stone.getAttribute('aria-label'),
@@ -222,7 +215,7 @@ describe('the screen', () => {
 
 describe('typing', () => {
   test('a paste of several lines answers one question after another', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await page.getByLabel('Your answer').focus();
     await page.evaluate(() => {
       const data = new DataTransfer();
@@ -250,7 +243,7 @@ describe('typing', () => {
       '   l', // blanks first: not a letter
       'L',
     ];
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await playLines(page, ['n', ...ODD_LINES]);
     await expectSameAsTerminal(page, 1, ['n', ...ODD_LINES]);
     const echoes = await echoedLines(page);
@@ -260,7 +253,7 @@ describe('typing', () => {
   });
 
   test('Enter sends an empty line, Esc clears the field, Up and Down recall lines', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     const field = page.getByLabel('Your answer');
     await playLines(page, ['n', 'i', '', 'l']);
     // The welcome's answer went with the welcome screen.
@@ -279,7 +272,7 @@ describe('typing', () => {
   });
 
   test('a click on the screen puts the typing back in the field', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await page.getByRole('button', { name: 'New game' }).focus();
     await page.locator('#screen').click();
     await page.keyboard.type('n');
@@ -292,7 +285,7 @@ describe('typing', () => {
 
 describe('autosave', () => {
   test('a reload restores the run where it was, and play goes on', async () => {
-    const { page } = await openGame(9);
+    const { page } = await site.openGame(9);
     const lines = randomSession(9, 120);
     await playLines(page, lines.slice(0, 60));
     const before = await page.locator('#screen').innerHTML();
@@ -371,7 +364,7 @@ describe('autosave', () => {
 
 describe('starting again', () => {
   test('the button after the farewell starts a new run without a reload', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await playLines(page, ['n', 'q', 'n']);
     await page.evaluate(() => { window.sameDocument = true; });
     await page.getByRole('button', { name: 'Start a new game' }).click();
@@ -389,7 +382,7 @@ describe('starting again', () => {
   });
 
   test('"New game" during play asks first', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await playLines(page, ['n', 'i']);
     await page.getByRole('button', { name: 'New game' }).click();
     await page.getByRole('button', { name: 'Keep playing' }).click();
@@ -410,7 +403,7 @@ describe('starting again', () => {
 
 describe('the controls', () => {
   test('everything works by keyboard alone', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     await page.keyboard.type('n');
     await page.keyboard.press('Enter');
     await waitForQuestion(page);

@@ -26,13 +26,6 @@ const MIN_TEXT_PX = 16;
 
 const site = siteInChromium();
 
-async function openGame(seed, options = {}) {
-  const fixture = await site.open(options);
-  await fixture.page.goto(`${site.url}?seed=${seed}`);
-  await waitForQuestion(fixture.page);
-  return fixture;
-}
-
 // How the page lays out: the text's size, whether anything scrolls
 // sideways, and where the tombstone ends.
 function layout(page) {
@@ -64,7 +57,7 @@ describe('readable on every width', () => {
   ];
   for (const c of CASES) {
     test(`${c.name}: 16 px text or more, no sideways scroll, the stone whole`, async () => {
-      const { page } = await openGame(1, {
+      const { page } = await site.openGame(1, {
         viewport: { width: c.width, height: Math.round(800 / c.zoom) },
         deviceScaleFactor: c.zoom,
       });
@@ -83,7 +76,7 @@ describe('readable on every width', () => {
   }
 
   test("words wrap whole: the quit flood's lines break only between words", async () => {
-    const { page } = await openGame(1, { viewport: { width: 320, height: 640 } });
+    const { page } = await site.openGame(1, { viewport: { width: 320, height: 640 } });
     await playLines(page, ['n', 'q']);
     const pieces = await page.evaluate(() => {
       const page = [...document.querySelectorAll('#screen pre')].at(-1);
@@ -105,7 +98,7 @@ describe('readable on every width', () => {
 
 describe('the newest line stays in view', () => {
   test("a phone's keyboard opening mid-game leaves the question on screen, above the field", async () => {
-    const { page } = await openGame(9, { viewport: PHONE, hasTouch: true });
+    const { page } = await site.openGame(9, { viewport: PHONE, hasTouch: true });
     await playLines(page, ['n', 'i', 'l', 'n', 'i', 'l', 'h', '', 'i']);
     const questionInView = () => page.evaluate(() => {
       const screen = document.getElementById('screen');
@@ -155,7 +148,7 @@ describe('scrollback and transcript', () => {
   }
 
   test('earlier screens stay above a clear, and the transcript is the terminal session', async () => {
-    const { page } = await openGame(SEED, { acceptDownloads: true });
+    const { page } = await site.openGame(SEED, { acceptDownloads: true });
     await playLines(page, LINES);
     assert.ok(await page.locator('#screen > pre').count() >= 3, 'the welcome, the first rooms, after help');
     // The whole log, typed lines aside, is the whole piped output.
@@ -173,7 +166,7 @@ describe('scrollback and transcript', () => {
 
 describe('preferences', () => {
   test('text size, theme and sound are remembered over a reload', async () => {
-    const { page } = await openGame(1, { viewport: DESKTOP, colorScheme: 'dark' });
+    const { page } = await site.openGame(1, { viewport: DESKTOP, colorScheme: 'dark' });
     const textPx = () => page.evaluate(() =>
       parseFloat(getComputedStyle(document.querySelector('#screen pre')).fontSize));
     const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
@@ -205,7 +198,7 @@ describe('preferences', () => {
 
   test('the light theme under a light system scheme, with text at 7:1 or more in both', async () => {
     for (const colorScheme of ['light', 'dark']) {
-      const { page } = await openGame(1, { colorScheme });
+      const { page } = await site.openGame(1, { colorScheme });
       await playLines(page, ['n', 'i']);
       const colours = await page.evaluate(() => {
         const style = (selector) => getComputedStyle(document.querySelector(selector));
@@ -245,7 +238,7 @@ describe('preferences', () => {
 describe('for every reader', () => {
   for (const [name, viewport] of [['phone', PHONE], ['desktop', DESKTOP]]) {
     test(`axe-core finds nothing on a ${name}, mid-game and after the end`, async () => {
-      const { page } = await openGame(1, { viewport, hasTouch: viewport === PHONE });
+      const { page } = await site.openGame(1, { viewport, hasTouch: viewport === PHONE });
       await playLines(page, ['n', 'i', 'x']);
       assert.deepEqual(await axeViolations(page), [], 'mid-game');
       await playLines(page, WALK_TO_THE_SANDS.slice(1).concat(['n']));
@@ -255,7 +248,7 @@ describe('for every reader', () => {
   }
 
   test('the field is named by the question it answers, even after a line end', async () => {
-    const { page } = await openGame(5);
+    const { page } = await site.openGame(5);
     const name = () => page.evaluate(() => {
       const field = document.getElementById('typed');
       return field.getAttribute('aria-labelledby').split(' ')
@@ -269,7 +262,7 @@ describe('for every reader', () => {
   });
 
   test('nothing typed can hide or turn an echo: invisible characters show by their code', async () => {
-    const { page } = await openGame(1);
+    const { page } = await site.openGame(1);
     const ODD = [
       ['\u202Egnp.exe', '<U+202E>gnp.exe'], // a right-to-left override
       ['a\u200Bb', 'a<U+200B>b'], // a zero-width space
@@ -287,7 +280,7 @@ describe('for every reader', () => {
 
 describe('phone-sized controls', () => {
   test('every control is 44 by 44 CSS px or more on a touch screen', async () => {
-    const { page } = await openGame(1, { viewport: PHONE, hasTouch: true });
+    const { page } = await site.openGame(1, { viewport: PHONE, hasTouch: true });
     await page.getByRole('button', { name: 'Menu' }).click();
     const small = await page.evaluate(() => {
       const controls = document.querySelectorAll('button, select, input, a[href]');
@@ -302,7 +295,7 @@ describe('phone-sized controls', () => {
   });
 
   test('"New game" asks only while a game is in progress; the seed is shown with its link', async () => {
-    const { page, context } = await openGame(42);
+    const { page, context } = await site.openGame(42);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     assert.equal(await page.locator('#seed').textContent(), '42');
     await page.getByRole('button', { name: 'Copy link' }).click();

@@ -12,6 +12,7 @@ import {
   SITE_DIR,
   VERSION,
   expectSameAsTerminal,
+  openTab,
   playLines,
   programHasEnded,
   randomSession,
@@ -31,14 +32,6 @@ function openBrowserWindow(options = {}) {
   return site.openWindow(options);
 }
 
-// A new tab at this address, once it asks its first question.
-async function openTab(window, address = site.url) {
-  const page = await window.newPage();
-  await page.goto(address);
-  await waitForQuestion(page);
-  return page;
-}
-
 async function reload(page) {
   await page.reload();
   await waitForQuestion(page);
@@ -53,10 +46,10 @@ async function expectGame(page, seed, lines) {
 describe('each tab its own game', () => {
   test('two tabs at the plain address, reloaded, one finishing, then more tabs', async () => {
     const window = await openBrowserWindow();
-    const first = await openTab(window);
+    const first = await openTab(window, site.url);
     const firstSeed = await shownSeed(first);
     await playLines(first, ['n', 'i']);
-    const second = await openTab(window);
+    const second = await openTab(window, site.url);
     const secondSeed = await shownSeed(second);
     assert.notEqual(secondSeed, firstSeed, "the second tab does not go on with the first's game");
     await playLines(second, ['n', 'l']);
@@ -75,10 +68,10 @@ describe('each tab its own game', () => {
 
     // A third tab finds no game that no tab plays; once the second tab is
     // closed, a fourth goes on with its game.
-    const third = await openTab(window);
+    const third = await openTab(window, site.url);
     assert.notEqual(await shownSeed(third), secondSeed);
     await second.close();
-    const fourth = await openTab(window);
+    const fourth = await openTab(window, site.url);
     await expectGame(fourth, secondSeed, ['n', 'l']);
   });
 
@@ -132,7 +125,7 @@ describe('each tab its own game', () => {
       await playLines(page, ['n', 'i']);
       await page.close();
     }
-    const later = await openTab(window);
+    const later = await openTab(window, site.url);
     await expectGame(later, 14, ['n', 'i']);
     // The game on the tab, and the three newest that no tab plays.
     const kept = Object.values(await savedRuns(later)).map((run) => run.seed).sort();
@@ -178,6 +171,8 @@ describe('saving that degrades, never deletes', () => {
     }, name);
     await fill('filler');
     const notices = () => page.getByRole('status').locator('p').allTextContents();
+    const full = "The browser's storage is full, so your latest moves are not being saved. " +
+      'Play on: the game is kept as it was at the last move that fit.';
     const mapKept = () => page.evaluate(() => Object.keys(localStorage).some((key) => key.endsWith(':map')));
     assert.equal(await mapKept(), true);
     // The map gives way to the game: the next line still fits without it.
@@ -186,10 +181,7 @@ describe('saving that degrades, never deletes', () => {
     assert.equal(await mapKept(), false);
     await fill('more filler');
     await playLines(page, ['l']);
-    assert.deepEqual(await notices(), [
-      "The browser's storage is full, so your latest moves are not being saved. " +
-        'Play on: the game is kept as it was at the last move that fit.',
-    ]);
+    assert.deepEqual(await notices(), [full]);
     await expectGame(page, 1, ['n', 'i', 'l']);
     await reload(page);
     await expectGame(page, 1, ['n', 'i']);
@@ -203,8 +195,6 @@ describe('saving that degrades, never deletes', () => {
     await expectGame(page, 1, ['n', 'i', 'l']);
 
     // Full, free, and full again: the latest word is that it is full.
-    const full = "The browser's storage is full, so your latest moves are not being saved. " +
-      'Play on: the game is kept as it was at the last move that fit.';
     const fillTwice = async (line) => {
       await fill('filler');
       await playLines(page, [line]); // the map gives way first
@@ -302,7 +292,7 @@ describe('links and seeds', () => {
     await reload(page);
     await expectGame(page, 2, []);
     // The game put aside is still there for a tab of its own.
-    const other = await openTab(window);
+    const other = await openTab(window, site.url);
     await expectGame(other, 1, ['n', 'i']);
   });
 

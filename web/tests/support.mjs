@@ -153,13 +153,30 @@ export function siteInChromium() {
   after(async () => {
     await server?.close();
   });
-  return {
+  const site = {
     get url() {
       return server.url;
     },
     openWindow: (options = {}, allowed = sameOrigin(server.url)) => tabs.openWindow({ allowed, ...options }),
     open: (options = {}) => tabs.openPage({ allowed: sameOrigin(server.url), ...options }),
+    // A window with one tab at the game of this seed, once it asks its
+    // first question; see openPage.
+    openGame: async (seed, options = {}) => {
+      const fixture = await site.open(options);
+      await fixture.page.goto(`${server.url}?seed=${seed}`);
+      await waitForQuestion(fixture.page);
+      return fixture;
+    },
   };
+  return site;
+}
+
+// A new tab of the window at this address, once it asks its first question.
+export async function openTab(window, address) {
+  const page = await window.newPage();
+  await page.goto(address);
+  await waitForQuestion(page);
+  return page;
 }
 
 // The screen as text, without the echoed lines: each <kbd> and the line end
@@ -300,6 +317,20 @@ export function transcript(name) {
 export async function screenshot(page, name) {
   mkdirSync(SCREENSHOT_DIR, { recursive: true });
   await page.screenshot({ path: path.join(SCREENSHOT_DIR, `${name}.png`) });
+}
+
+// The text of a saved game's file: its header, then each typed line.
+export function savedGameText(seed, lines) {
+  return `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed ${seed}\n` + lines.map((line) => `${line}\n`).join('');
+}
+
+// Opens this file with the page's button, through the browser's file picker.
+export async function openFromPicker(page, file) {
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByRole('button', { name: 'Open a saved game' }).click(),
+  ]);
+  await chooser.setFiles(file);
 }
 
 // The saved runs of the page's place, by their ids, parsed.

@@ -23,11 +23,9 @@ const COMMANDS = ['Inventory', 'Get', 'Toss', 'Repair', 'Look', 'Help', 'Quit'];
 
 const site = siteInChromium();
 
-async function openGame(seed, options = {}) {
-  const fixture = await site.open({ viewport: PHONE, hasTouch: true, ...options });
-  await fixture.page.goto(`${site.url}?seed=${seed}`);
-  await waitForQuestion(fixture.page);
-  return fixture;
+// On a phone held upright unless told otherwise.
+function openGame(seed, options = {}) {
+  return site.openGame(seed, { viewport: PHONE, hasTouch: true, ...options });
 }
 
 function padButtons(page) {

@@ -12,6 +12,7 @@ import {
   axeViolations,
   WALK_TO_THE_SANDS,
   expectSameAsTerminal,
+  openTab,
   playLines,
   savedRuns,
   screenWithoutEchoes,
@@ -23,13 +24,6 @@ import {
 } from './support.mjs';
 
 const site = siteInChromium();
-
-async function openTab(window, address) {
-  const page = await window.newPage();
-  await page.goto(address);
-  await waitForQuestion(page);
-  return page;
-}
 
 // Everything the page keeps in the browser: both storages, every byte.
 function storageOf(page) {
