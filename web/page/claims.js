@@ -158,9 +158,6 @@ export function createClaims({ locks, session, records, newId }) {
   }
 
   return {
-    claim, claimNew, whileLoading, chooseFirstRun, heldLocks,
-    get claiming() {
-      return claiming;
-    },
+    claimNew, whileLoading, chooseFirstRun,
   };
 }

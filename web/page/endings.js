@@ -10,7 +10,7 @@ export const ENDINGS_FORMAT = 1;
 // A name longer than this is no name the game gives.
 const LONGEST_NAME = 100;
 
-export function emptyEndings() {
+function emptyEndings() {
   return { endings: new Map(), deaths: new Map(), foreign: false };
 }
 
@@ -49,7 +49,7 @@ export function serializeEndings(record) {
 }
 
 // Notes a name at a time, unless it was noted earlier; true when it is new.
-export function noteFirst(times, name, time) {
+function noteFirst(times, name, time) {
   const known = times.get(name);
   if (known !== undefined && known <= time) return false;
   times.set(name, time);

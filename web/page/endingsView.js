@@ -25,7 +25,7 @@ export function createEndingsView({ elements, endings, names }) {
     elements.endingsButton.addEventListener('click', show);
   }
 
-  return { wire, show };
+  return { wire };
 }
 
 function endingItem({ name, first }) {

@@ -14,7 +14,7 @@ export function createFirstRun({ elements, game, records, claims, builds, screen
   // read again only when the page holds a new one; the version is known now.
   async function chooseFirstRun(instance, first, isCurrent) {
     const wanted = seedFromAddress(instance, screen.notice);
-    const runs = records.takeOverLegacy(newId()) || !first.saved
+    const runs = records.takeOverLegacy(newId())
       ? records.savedRuns()
       : first.saved.map((run) => ({ ...run, playable: records.playable(run) }));
     const chosen = await claims.chooseFirstRun({
@@ -24,7 +24,7 @@ export function createFirstRun({ elements, game, records, claims, builds, screen
       finishElsewhere,
       newSeed: randomSeed,
     });
-    if (!keptBuildPage) builds.prune(runs, `${game.fingerprint}.${RECORD_FORMAT}`);
+    if (!keptBuildPage) builds.prune(runs, gameOf({ fingerprint: game.fingerprint, format: RECORD_FORMAT }));
     return chosen;
   }
 

@@ -1,12 +1,16 @@
 // Loading the game and the one object of hooks through which it talks to the
 // page. The game itself is the glue (game.js of the build, whose
 // createGrimdelve is on the global object) and its .wasm: the same C++ as
-// the terminal's. It calls the hooks given as `page` to write, to clear, for
-// the next typed line, of the map's steps and at its end.
+// the terminal's. It calls the hooks given as `page` to write, to say what
+// it asks, to clear, for the next typed line, of the map's steps, of endings
+// and deaths, and at its end.
+
+// What the player is told when the game cannot start.
+export const NOT_LOADED = 'The game could not be loaded. Reload the page to try again.';
 
 // The served page names its game's .wasm by its content; the page's preload
-// of it says which. The offline copy carries its .wasm inside.
-function wasmPreload() {
+// of it says which. The offline copy carries its .wasm inside, and has none.
+export function wasmPreload() {
   return document.querySelector('link[rel="preload"][href$=".wasm"]');
 }
 

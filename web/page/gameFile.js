@@ -18,7 +18,7 @@ export function encodeSavedGame(game, seed, lines) {
 
 // What a file's bytes hold: { seed, lines } of a game this version can go
 // on with, or { problem }, one sentence that names the file.
-export function decodeSavedGame(game, bytes, fileName) {
+function decodeSavedGame(game, bytes, fileName) {
   const at = game._malloc(Math.max(bytes.length, 1));
   try {
     game.HEAPU8.set(bytes, at);
@@ -30,7 +30,7 @@ export function decodeSavedGame(game, bytes, fileName) {
 
 // The sentence for a file whose game ends before its typed line of this
 // index (from 0) is read.
-export function unreachableLineProblem(game, fileName, index) {
+function unreachableLineProblem(game, fileName, index) {
   return takeText(game, withText(game, fileName, (name) => game._grimdelveUnreachableLineProblem(name, index)));
 }
 
@@ -38,12 +38,11 @@ export function unreachableLineProblem(game, fileName, index) {
 // keeps a run's lines one to a line, so none may hold a line end. Null when
 // there is none.
 export function lineEndProblem(fileName, lines) {
-  const index = lines.findIndex((line) => /[\r\n]/.test(line));
-  if (index === -1) return null;
+  if (!lines.some((line) => /[\r\n]/.test(line))) return null;
   return `A typed line of '${fileName}' holds a line end, which a game on this page cannot keep.`;
 }
 
-export function gameOverProblem(fileName) {
+function gameOverProblem(fileName) {
   return `The game in '${fileName}' is over: there is nothing in it to go on with.`;
 }
 
@@ -52,7 +51,7 @@ export function gameOverProblem(fileName) {
 // A program that says its farewell before that can never reach the rest (or
 // has no question left to go on from). start(hooks) makes a new instance of
 // the game calling the hooks. Resolves to { linesRead, ended }.
-export async function replayOutOfSight(start, { seed, lines }) {
+async function replayOutOfSight(start, { seed, lines }) {
   let settle;
   const outcome = new Promise((resolve) => {
     settle = resolve;

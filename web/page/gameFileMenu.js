@@ -93,5 +93,5 @@ export function createGameFileMenu({
     });
   }
 
-  return { wire, save, open };
+  return { wire };
 }

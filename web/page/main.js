@@ -13,7 +13,7 @@ import { findElements } from './elements.js';
 import { createEndings } from './endings.js';
 import { createEndingsView } from './endingsView.js';
 import { createFirstRun } from './firstRun.js';
-import { compileGame } from './game.js';
+import { compileGame, NOT_LOADED, wasmPreload } from './game.js';
 import { createGameFileMenu } from './gameFileMenu.js';
 import { createMapView } from './mapView.js';
 import { createMenu } from './menu.js';
@@ -38,9 +38,11 @@ document.getElementById('start-failed')?.remove();
 // from the game once it has loaded.
 const game = {
   fingerprint: document.querySelector('meta[name="grimdelve-game"]')?.content ?? '',
-  version: null,
   facts: null,
   compiled: null, // the served page's .wasm, compiled once a visit
+  get version() {
+    return this.facts?.version ?? null;
+  },
 };
 
 const screen = createScreen({
@@ -77,6 +79,8 @@ const keptBuildPage = new URLSearchParams(location.search).has('build');
 const layout = JSON.parse(document.getElementById('map-layout').textContent).rooms;
 const map = createMapView({
   elements, store, key: records.key, layout, wayWords: () => game.facts?.wayWords ?? null, askDialog,
+  // The run's own record comes first: the map waits while its writes fail.
+  failing: () => play.isFailing(),
 });
 const preferences = createPreferences({
   elements, store, key: records.key, onTextSize: keepEndInViewNow, touch: touch.matches,
@@ -126,7 +130,6 @@ const play = createPlay({
     }, 0);
   },
 });
-map.waitWhile(play.isFailing);
 const gameFiles = createGameFileMenu({
   elements, game, play, claims, screen, askDialog,
   beforeOpen() {
@@ -140,7 +143,7 @@ const watch = createWatch({
 });
 let watching = false;
 const updates = createUpdates({
-  elements, fingerprint: game.fingerprint, recordFormat: RECORD_FORMAT, served: document.querySelector('link[rel="preload"][href$=".wasm"]') !== null,
+  elements, fingerprint: game.fingerprint, recordFormat: RECORD_FORMAT, served: wasmPreload() !== null,
   inProgress: play.inProgress, notice: screen.notice, askDialog,
 });
 const menu = createMenu({ elements });
@@ -291,13 +294,18 @@ async function startWatching(link) {
   try {
     problem = await watch.watch(link);
   } catch {
-    screen.notice('The game could not be loaded. Reload the page to try again.');
+    screen.notice(NOT_LOADED);
     return;
   }
   if (problem !== null) {
     watching = false;
     startPlaying(problem);
   }
+}
+
+// The saved run this tab goes on with, claimed while the game loads.
+function claimWhileLoading() {
+  return claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
 }
 
 // The page's usual start, after the sentence that refused a link to watch.
@@ -308,7 +316,7 @@ function startPlaying(problem, first = null) {
     address.hash = '';
     history.replaceState(null, '', address);
   }
-  const claimed = first ?? claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+  const claimed = first ?? claimWhileLoading();
   gameFiles.wire();
   showMap(map.startsShown());
   play.play((instance, isCurrent) => firstRun.chooseFirstRun(instance, claimed, isCurrent));
@@ -319,9 +327,7 @@ game.compiled = compileGame();
 // A game watched from a link plays without a saved game of its own: it
 // claims nothing, and writes nothing to the browser's storage.
 const linked = watchLinkInAddress();
-const firstClaims = linked?.game
-  ? null
-  : claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+const firstClaims = linked?.game ? null : claimWhileLoading();
 wirePage();
 preferences.load();
 map.load();

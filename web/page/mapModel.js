@@ -5,7 +5,7 @@
 // at which it was forgotten, and a replay adds only what came after it. When
 // it was last forgotten tells other tabs of the place to forget theirs too.
 
-export const MAP_FORMAT = 1;
+const MAP_FORMAT = 1;
 // The runs a map was forgotten in: a few are enough, as only a handful of
 // runs are ever kept to be replayed.
 export const FORGOTTEN_RUNS = 8;
@@ -16,7 +16,7 @@ export function emptyMap() {
 }
 
 // "You are in the mouth of a cave." is "in the mouth of a cave".
-export function mapLabel(firstLine) {
+function mapLabel(firstLine) {
   const text = firstLine.replace(/^You are /, '');
   const end = text.indexOf('.');
   return end === -1 ? text : text.slice(0, end);
@@ -41,7 +41,7 @@ export function addStep(map, step, { runId, line, restoring }) {
   return true;
 }
 
-export function noteForgotten(forgotten, runId, line) {
+function noteForgotten(forgotten, runId, line) {
   if ((forgotten.get(runId) ?? -1) >= line) return;
   forgotten.delete(runId);
   forgotten.set(runId, line);

@@ -20,14 +20,14 @@ const LABEL = { size: 16, lineHeight: 19, columns: 15 };
 const STUB = 12;
 const SVG = 'http://www.w3.org/2000/svg';
 
-// elements: the map's own (see main.js); store: storage.js's; key(name):
+// elements: the map's own (see elements.js); store: storage.js's; key(name):
 // records.js's; layout: room id to [column, row]; wayWords() the game's words
 // for the ways, null until the game has loaded (the map is drawn from then
-// on); askDialog(dialog, safeButton).
-export function createMapView({ elements, store, key, layout, wayWords, askDialog }) {
+// on); askDialog(dialog, safeButton); failing() tells whether the saved
+// game's writes fail, while which the map waits.
+export function createMapView({ elements, store, key, layout, wayWords, askDialog, failing }) {
   const isRoom = (id) => Object.hasOwn(layout, id);
   const map = { ...emptyMap(), current: 0, shownCurrent: 0, changed: false };
-  let failing = () => false; // the saved game's writes fail: the map waits
 
   function load() {
     const text = store.get(key('map'));
@@ -148,11 +148,8 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
 
   return {
     load, save, drop, step, onStorage, onForget, onListClick, onKeyDown,
-    draw, show, toggle, hide, shown,
+    draw, show, toggle, hide,
     startsShown: () => store.get(key('map-shown')) === 'yes',
-    waitWhile(isFailing) {
-      failing = isFailing;
-    },
   };
 }
 

@@ -2,7 +2,7 @@
 // together replay it exactly. This file plays runs: it starts the game for
 // one, feeds it lines, saves the run as it goes, and ends it.
 
-import { gameFacts, startGame } from './game.js';
+import { gameFacts, NOT_LOADED, startGame } from './game.js';
 import { BELL, withoutChar } from './passages.js';
 import { createRecall, whatCounts } from './typedLine.js';
 
@@ -24,8 +24,8 @@ function newRun() {
   };
 }
 
-// elements: typing, field, ended, playAgain, seed; screen, records, map,
-// storage: the page's; game: { version, fingerprint, compiled, facts } of
+// elements: typing, field, ended, seed; screen, records, map, store: the
+// page's; game: { version, fingerprint, compiled, facts } of
 // the game this page plays, filled in as it loads; endings: endings.js's;
 // ringBell(); startNew() begins a new game after one failed;
 // onFirstQuestion() once; onAsk(question, restored) at each question the
@@ -214,14 +214,11 @@ export function createPlay({
     try {
       instance = await startGame(hooksFor(run), game.compiled);
     } catch {
-      screen.notice('The game could not be loaded. Reload the page to try again.');
+      screen.notice(NOT_LOADED);
       return;
     }
     if (current !== run) return;
-    if (game.facts === null) {
-      game.facts = gameFacts(instance);
-      game.version = game.facts.version;
-    }
+    game.facts ??= gameFacts(instance);
 
     const chosen = await choose(instance, () => current === run);
     // null: the tab is leaving for another build of the page.

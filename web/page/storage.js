@@ -4,7 +4,7 @@
 // empty; a full one refuses a write with false, and the caller decides what
 // gives way.
 
-export function isQuotaError(error) {
+function isQuotaError(error) {
   return error?.name === 'QuotaExceededError' || error?.name === 'NS_ERROR_DOM_QUOTA_REACHED';
 }
 

@@ -114,10 +114,7 @@ export function createWatch({ elements, screen, game, playSeed }) {
       mapStep: () => {},
       programEnded: () => reachEnd('The shared game is over.'),
     }, game.compiled);
-    if (game.facts === null) {
-      game.facts = gameFacts(instance);
-      game.version = game.facts.version;
-    }
+    game.facts ??= gameFacts(instance);
     if (link.version !== game.version) {
       leave();
       return watchLinkProblem('another version', { linkVersion: link.version, version: game.version });

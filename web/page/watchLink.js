@@ -15,7 +15,7 @@
 // number of lines and the check catch a link cut short or mistyped.
 
 export const WATCH_FRAGMENT = '#watch=';
-export const LINK_FORMAT = 1;
+const LINK_FORMAT = 1;
 // The longest fragment taken, in characters: far more than a long game
 // needs, and short enough to paste anywhere a link is pasted.
 export const LONGEST_LINK = 65536;

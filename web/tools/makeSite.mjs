@@ -30,7 +30,7 @@ const cspHash = (text) => `'sha256-${sha256(text).digest('base64')}'`;
 // function of its own, strict as a module is. It is minified, as the glue
 // is: the page is read in web/page/, and every kilobyte is felt on a phone's
 // first visit.
-export function bundlePage(entry, esbuild = 'esbuild') {
+function bundlePage(entry, esbuild = 'esbuild') {
   const bundle = execFileSync(esbuild, [entry, '--bundle', '--format=esm', '--minify', '--charset=utf8',
     '--log-level=warning'], {
     encoding: 'utf8',
@@ -46,13 +46,13 @@ export function bundlePage(entry, esbuild = 'esbuild') {
 // every function while the script streams in, on another thread, rather than
 // each on the main thread when it is first called, many of them while the
 // game starts; the code cache that a second visit uses then holds them all.
-export function joinScript(glue, page) {
+function joinScript(glue, page) {
   return `//# allFunctionsCalledOnLoad\n${glue}\n${page}`;
 }
 
 // The template with its @NAME@ placeholders filled in. Only the template's
 // own placeholders are replaced: what they bring in is left as it is.
-export function fillTemplate(template, values) {
+function fillTemplate(template, values) {
   return template.replace(/@([A-Z_]+)@/g, (whole, name) => {
     if (!Object.hasOwn(values, name)) throw new Error(`the template's ${whole} has no value`);
     return values[name];
@@ -73,7 +73,7 @@ function checkInlinable(name, text) {
 // strictest Content-Security-Policy it runs under: the served page only its
 // own files, the single file only its own inline pieces, named by their
 // hashes.
-export function pageForms({ template, mapLayout, fingerprint, served, single }) {
+function pageForms({ template, mapLayout, fingerprint, served, single }) {
   checkInlinable("map's layout", mapLayout);
   const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: mapLayout.trim() };
   const servedPage = fillTemplate(template, {
