@@ -125,6 +125,9 @@ describe('one file for the page and the terminal', () => {
       await openFromPicker(page, file);
       assert.match(await page.locator('#open-text').textContent(), /^Play the game in 'sands\.txt' \(seed 1\)\?/);
       await page.getByRole('button', { name: 'Play the opened game' }).click();
+      // The answer starts the game a task later: the old one's question
+      // must not pass for the new one's.
+      await page.locator('#seed', { hasText: /^1$/ }).waitFor();
       await waitForQuestion(page);
       assert.equal(await shownSeed(page), 1);
       await expectSameAsTerminal(page, 1, kept);
