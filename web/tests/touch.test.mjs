@@ -2,18 +2,22 @@
 // header that keeps its place; the game played by buttons is the terminal's.
 
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
 import { describe, test } from 'node:test';
 
 import {
   DESKTOP,
   PHONE,
   expectSameAsTerminal,
+  openFromPicker,
   playLines,
   programHasEnded,
+  savedGameText,
   screenWithoutEchoes,
   screenshot,
   siteInChromium,
+  temporaryFolder,
   terminalGame,
   waitForQuestion,
 } from './support.mjs';
@@ -100,6 +104,24 @@ describe('the pad of answers', () => {
       assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'typed');
     });
   }
+
+  test('a game opened from a file on a phone goes on by the pad, with no keyboard opened', async () => {
+    const { page } = await openGame(1);
+    const folder = temporaryFolder();
+    try {
+      const file = path.join(folder.dir, 'kept.txt');
+      writeFileSync(file, savedGameText(5, ['n']));
+      await page.getByRole('button', { name: 'Menu' }).tap();
+      await openFromPicker(page, file);
+      await page.locator('#seed', { hasText: /^5$/ }).waitFor({ state: 'attached' });
+      await waitForQuestion(page);
+      assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'typed');
+      await tap(page, 'Look');
+      await expectSameAsTerminal(page, 5, ['n', 'l']);
+    } finally {
+      folder.remove();
+    }
+  });
 
   test('a tapped button of the pad does not stay lit on a screen that cannot hover', async () => {
     const { page } = await openGame(3);
