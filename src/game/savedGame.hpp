@@ -51,10 +51,6 @@ struct SavedGameReading {
 };
 SavedGameReading readSavedGame(std::string_view text, std::string_view fileName);
 
-// The length of the well-formed UTF-8 character that a text starts with, or
-// 0 when its first byte is no part of one.
-std::size_t utf8Length(std::string_view text);
-
 // A file's name as every sentence about the file gives it: in single quotes.
 std::string quoted(std::string_view fileName);
 
