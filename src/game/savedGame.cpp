@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::string_view SAVED_GAME_TITLE = "GRIMDELVE saved game";
+constexpr int SAVED_GAME_FORMAT = 1;
 constexpr std::string_view FORMAT_SEPARATOR = ", format ";
 constexpr std::string_view VERSION_LABEL = "version ";
 constexpr std::string_view SEED_LABEL = "seed ";

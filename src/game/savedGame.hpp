@@ -23,9 +23,6 @@
 // other byte as itself. These functions only turn text into a game and back;
 // whoever reads or writes the file does so.
 
-inline constexpr std::string_view SAVED_GAME_TITLE = "GRIMDELVE saved game";
-inline constexpr int SAVED_GAME_FORMAT = 1;
-
 struct SavedGame {
   std::string version;  // of the game that played it, the only one sure to replay it
   std::uint32_t seed = 0;
