@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/random.hpp"
+#include "game/deathCause.hpp"
 #include "game/mainLoop.hpp"
 #include "scripted/scriptedConsole.hpp"
 #include "scripted/scriptedRandom.hpp"
@@ -80,6 +82,30 @@ TEST(GameReports, NameEachEndingAndDeathOnceAfterItsTextIsShown) {
       const std::string& screen = run.log.screens[i];
       EXPECT_TRUE(screen.ends_with(c.screenEnds[i])) << screen.substr(screen.size() - 200);
     }
+  }
+}
+
+// The page keeps each player's deaths under these names, in every version
+// alike: a cause renamed here would leave the deaths already kept under its
+// old name matching nothing.
+TEST(GameReports, NameEveryDeathCauseAsThePlayersRecordsKeepIt) {
+  const struct {
+    DeathCause cause;
+    std::string_view name;
+  } CASES[] = {
+      {DeathCause::NONE, ""},
+      {DeathCause::DROWNED, "Drowned in the lake"},
+      {DeathCause::BLACK_HOLE, "Crushed in the black hole"},
+      {DeathCause::BURNING_SANDS, "Burned up on the sands"},
+      {DeathCause::GLUED_DOWN, "Glued to the ground"},
+      {DeathCause::ROASTED, "Roasted by the dragon"},
+      {DeathCause::SQUEEZED, "Squeezed by the dragon"},
+      {DeathCause::CLUBBED, "Clubbed by the dragon"},
+      {DeathCause::BURIED, "Buried by the raging dragon"},
+      {DeathCause::SUNK_WITH_LAND, "Sunk in the lava with the dragon"},
+  };
+  for (const auto& c : CASES) {
+    EXPECT_EQ(deathCauseName(c.cause), c.name) << static_cast<int>(c.cause);
   }
 }
 
