@@ -1,19 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/random.hpp"
 #include "game/deathCause.hpp"
 #include "game/mainLoop.hpp"
 #include "scripted/scriptedConsole.hpp"
-#include "scripted/scriptedRandom.hpp"
-#include "support/testSupport.hpp"
 #include "support/transcript.hpp"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,15 +34,8 @@ class ReportLog final : public GameObserver {
 // One whole run of a golden transcript, with its reports written down.
 struct LoggedRun {
   explicit LoggedRun(const std::string& name)
-      : transcript(parseTranscript(
-            readFile((fs::path(GRIMDELVE_TEST_DATA) / "transcripts" / (name + ".in")).string()))),
-        console(transcript.typedLines),
-        log(console) {
-    MersenneRandom seeded(transcript.seed);
-    ScriptedRandom scripted(transcript.draws);
-    Random& random =
-        transcript.seeded ? static_cast<Random&>(seeded) : static_cast<Random&>(scripted);
-    playGrimdelve(console, random, &log);
+      : transcript(readTranscript(name)), console(transcript.typedLines), log(console) {
+    playTranscript(transcript, console, &log);
   }
   Transcript transcript;
   ScriptedConsole console;
