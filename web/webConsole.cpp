@@ -9,7 +9,7 @@
 #include "pageQuestion.hpp"
 
 // The page's side of the console: the hooks of the one object, Module.page,
-// that the page hands the game's instance (consoleFor in grimdelve.js).
+// that the page hands the game's instance (hooksFor in page/play.js).
 //
 // Module.page.showText(text, passages)
 //   Everything the game wrote since the last call, exactly the terminal's

@@ -33,18 +33,10 @@ constexpr std::string_view ADVICE[] = {
     "Press <RETURN> to continue.",
 };
 
-// A table and a list of sayings, meant line by line: written as lines, not
-// as a passage.
-void writeEachLine(Console& console, std::span<const std::string_view> lines) {
-  for (const std::string_view line : lines) {
-    console.write(line);
-    console.endLine();
-  }
-}
-
 }  // namespace
 
 void showHelp(Console& console) {
+  // A table and a list of sayings, meant line by line: no passages.
   writeEachLine(console, COMMANDS_HEADER);
   for (const std::string_view letters : COMMAND_LINES) {
     for (std::size_t i = 0; i < letters.size(); ++i) {

@@ -9,13 +9,17 @@ void Console::writeInt(int value, int width) {
   write(digits);
 }
 
-void writeLines(Console& console, std::span<const std::string_view> lines) {
-  if (lines.empty()) return;  // no passage at all rather than an empty one
-  console.beginPassage();
+void writeEachLine(Console& console, std::span<const std::string_view> lines) {
   for (const std::string_view line : lines) {
     console.write(line);
     console.endLine();
   }
+}
+
+void writeLines(Console& console, std::span<const std::string_view> lines) {
+  if (lines.empty()) return;  // no passage at all rather than an empty one
+  console.beginPassage();
+  writeEachLine(console, lines);
   console.endPassage();
 }
 

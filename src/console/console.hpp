@@ -107,5 +107,8 @@ char upperCase(char c);
 // 16-bit range, is no number.
 std::optional<std::int16_t> parseWholeNumber(std::string_view line);
 
+// Each line written and ended in turn, meant line by line: no passage.
+void writeEachLine(Console& console, std::span<const std::string_view> lines);
+
 // A passage: each line written and ended in turn, and marked as one.
 void writeLines(Console& console, std::span<const std::string_view> lines);

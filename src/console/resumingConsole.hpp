@@ -45,12 +45,12 @@ class ResumingConsole final : public LineConsole {
   bool replaying() const { return replaying_; }
   // Saved lines the game has not read.
   std::size_t savedLinesLeft() const { return savedLines_.size() - nextSaved_; }
-  // What the player is shown on taking over: the last SCREEN_ROWS rows of
-  // the screen as it stands in the replay.
-  std::string screenAsItStands() const;
 
  private:
   std::string_view readLine() override;
+  // What the player is shown on taking over: the last SCREEN_ROWS rows of
+  // the screen as it stands in the replay.
+  std::string screenAsItStands() const;
   void keep(std::string_view text);
 
   LineConsole& player_;

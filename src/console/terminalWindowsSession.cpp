@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "console/console.hpp"
+#include "console/textEncoding.hpp"
 
 namespace {
 
@@ -38,33 +39,6 @@ bool isWideBlockFont(std::u16string_view name) {
 
 constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 constexpr char16_t END_OF_INPUT_KEY = 26;  // Ctrl-Z
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-// The UTF-8 of one code point; gives the bytes written.
-std::size_t encodeUtf8(std::uint32_t codePoint, char* out) {
-  if (codePoint < 0x80) {
-    out[0] = static_cast<char>(codePoint);
-    return 1;
-  }
-  if (codePoint < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-    out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 2;
-  }
-  if (codePoint < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-  out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-  return 4;
-}
 
 }  // namespace
 
@@ -302,8 +276,7 @@ std::size_t WindowsConsoleSession::toUtf8(const char16_t* units, std::uint32_t c
       const char16_t high = highSurrogate_;
       highSurrogate_ = 0;
       if (isLowSurrogate(unit)) {
-        const std::uint32_t codePoint = 0x10000 + ((high - 0xD800u) << 10) + (unit - 0xDC00u);
-        size += encodeUtf8(codePoint, out + size);
+        size += encodeUtf8(joinSurrogates(high, unit), out + size);
         continue;
       }
       size += encodeUtf8(REPLACEMENT_CHARACTER, out + size);

@@ -5,10 +5,13 @@
 
 #include "console/console.hpp"
 #include "console/random.hpp"
+#include "console/textEncoding.hpp"
 #include "game/version.hpp"
 
 namespace {
 
+constexpr std::string_view SAVED_GAME_TITLE = "GRIMDELVE saved game";
+constexpr int SAVED_GAME_FORMAT = 1;
 constexpr std::string_view FORMAT_SEPARATOR = ", format ";
 constexpr std::string_view VERSION_LABEL = "version ";
 constexpr std::string_view SEED_LABEL = "seed ";
@@ -37,13 +40,6 @@ void appendEscaped(std::string& out, unsigned char byte) {
   out += "\\x";
   out += HEX_DIGITS[byte >> 4];
   out += HEX_DIGITS[byte & 0xF];
-}
-
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // A version is a short word of printable ASCII; anything else on its line is
@@ -107,34 +103,6 @@ std::optional<std::string> decodeTypedLine(std::string_view line, std::string& r
 }
 
 }  // namespace
-
-// A byte of no character: a stray continuation, a lead cut short, an
-// overlong form, a surrogate, or past U+10FFFF.
-std::size_t utf8Length(std::string_view text) {
-  const unsigned lead = byteAt(text, 0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned low = 0x80;  // the bounds of the second byte, narrower after some leads
-  unsigned high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byteAt(text, 1) < low || byteAt(text, 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if ((byteAt(text, i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
 
 std::string quoted(std::string_view fileName) {
   // Built up in place: GCC 12 warns falsely of overlapping copies in

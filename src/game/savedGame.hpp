@@ -23,9 +23,6 @@
 // other byte as itself. These functions only turn text into a game and back;
 // whoever reads or writes the file does so.
 
-inline constexpr std::string_view SAVED_GAME_TITLE = "GRIMDELVE saved game";
-inline constexpr int SAVED_GAME_FORMAT = 1;
-
 struct SavedGame {
   std::string version;  // of the game that played it, the only one sure to replay it
   std::uint32_t seed = 0;
@@ -50,10 +47,6 @@ struct SavedGameReading {
   std::string problem;  // empty when there is a game
 };
 SavedGameReading readSavedGame(std::string_view text, std::string_view fileName);
-
-// The length of the well-formed UTF-8 character that a text starts with, or
-// 0 when its first byte is no part of one.
-std::size_t utf8Length(std::string_view text);
 
 // A file's name as every sentence about the file gives it: in single quotes.
 std::string quoted(std::string_view fileName);

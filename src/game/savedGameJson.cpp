@@ -2,28 +2,12 @@
 
 #include <cstdint>
 
+#include "console/textEncoding.hpp"
+
 namespace {
 
 constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
 
 // Reads JSON text from the front of `rest`, consuming what it reads.
 class JsonReader {
@@ -98,9 +82,8 @@ class JsonReader {
     if (rest_.size() < 4) return std::nullopt;
     std::uint32_t value = 0;
     for (int i = 0; i < 4; ++i) {
-      const char c = rest_[static_cast<std::size_t>(i)];
-      const std::size_t digit = HEX_DIGITS.find(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
-      if (digit == std::string_view::npos) return std::nullopt;
+      const int digit = hexValue(rest_[static_cast<std::size_t>(i)]);
+      if (digit < 0) return std::nullopt;
       value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     rest_.remove_prefix(4);
@@ -111,15 +94,15 @@ class JsonReader {
   bool unicodeEscape(std::string& out) {
     const std::optional<std::uint32_t> unit = hexQuad();
     if (!unit) return false;
-    const bool high = *unit >= 0xD800 && *unit <= 0xDBFF;
-    const bool low = *unit >= 0xDC00 && *unit <= 0xDFFF;
+    const bool high = isHighSurrogate(*unit);
+    const bool low = isLowSurrogate(*unit);
     if (high && rest_.starts_with("\\u")) {
       const std::string_view before = rest_;
       rest_.remove_prefix(2);
       const std::optional<std::uint32_t> next = hexQuad();
       if (!next) return false;
-      if (*next >= 0xDC00 && *next <= 0xDFFF) {
-        appendUtf8(out, 0x10000 + ((*unit - 0xD800) << 10) + (*next - 0xDC00));
+      if (isLowSurrogate(*next)) {
+        appendUtf8(out, joinSurrogates(*unit, *next));
         return true;
       }
       rest_ = before;  // a lone high surrogate, then an escape of its own

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/random.hpp"
 #include "console/resumingConsole.hpp"
 #include "game/mainLoop.hpp"
 #include "scripted/scriptedConsole.hpp"
+#include "support/recordingConsole.hpp"
 #include "support/testSupport.hpp"
 
 namespace {
@@ -21,45 +25,26 @@ const std::vector<std::string> RUN = {
     "t", "y",     "l", "e", "q", "maybe", "y", "n", "s", "s", "n",
 };
 
-// The run's screen as ScriptedConsole shows it, with where it stood at
-// each read: the screen at the question that each typed line answers.
-struct MarkedRun {
-  std::string screen;
-  std::vector<std::size_t> questionEnds;
-};
-
-class MarkingConsole final : public LineConsole {
- public:
-  explicit MarkingConsole(const std::vector<std::string>& lines) : lines_(lines) {}
-  void write(std::string_view text) override {
-    for (const char c : text) writeChar(c);
-  }
-  void writeChar(char c) override {
-    run.screen += c == BELL ? std::string("<BELL>") : std::string(1, c);
-  }
-  void endLine() override { run.screen += '\n'; }
-  void clearScreen() override { run.screen += "<CLEAR>"; }
-  void flush() override {}
-  MarkedRun run;
-
- private:
-  std::string_view readLine() override {
-    run.questionEnds.push_back(run.screen.size());
-    if (next_ == lines_.size()) throw EndOfInput{};
-    const std::string& line = lines_[next_++];
-    run.screen += line + "\n";
-    return typedText(line);
-  }
-  const std::vector<std::string>& lines_;
-  std::size_t next_ = 0;
-};
-
-MarkedRun playUninterrupted() {
-  MarkingConsole console(RUN);
+// The run as ScriptedConsole shows it, with where the screen stood at each
+// read: the screen at the question that each typed line answers.
+RecordingConsole playUninterrupted() {
+  RecordingConsole console(RUN);
   MersenneRandom random(SEED);
   playGrimdelve(console, random);
-  return console.run;
+  return console;
 }
+
+// The seeded game played on a ResumingConsole over the player's console,
+// which the test then asks how the run went.
+struct ResumedRun {
+  ResumedRun(LineConsole& player, ResumingConsole::Recorder record,
+             std::optional<std::vector<std::string>> savedLines)
+      : console(player, std::move(record), std::move(savedLines)) {
+    MersenneRandom random(SEED);
+    playGrimdelve(console, random);
+  }
+  ResumingConsole console;
+};
 
 std::string withoutBells(std::string screen) {
   for (std::size_t at; (at = screen.find("<BELL>")) != std::string::npos;) screen.erase(at, 6);
@@ -79,46 +64,42 @@ std::string lastScreen(const std::string& screen) {
 }
 
 TEST(ResumingConsole, GoesOnFromEveryQuestionWithTheScreenAsItStoodThere) {
-  const MarkedRun whole = playUninterrupted();
-  ASSERT_TRUE(whole.screen.ends_with("I hope you enjoyed yourself!\n")) << whole.screen;
-  ASSERT_EQ(whole.questionEnds.size(), RUN.size()) << "every line is read, and no more";
-  ASSERT_NE(whole.screen.find("<CLEAR>"), whole.screen.rfind("<CLEAR>")) << "two clears";
-  ASSERT_NE(whole.screen.find("<BELL>"), std::string::npos);
+  const RecordingConsole whole = playUninterrupted();
+  ASSERT_TRUE(whole.screen().ends_with("I hope you enjoyed yourself!\n")) << whole.screen();
+  ASSERT_EQ(whole.reads().size(), RUN.size()) << "every line is read, and no more";
+  ASSERT_NE(whole.screen().find("<CLEAR>"), whole.screen().rfind("<CLEAR>")) << "two clears";
+  ASSERT_NE(whole.screen().find("<BELL>"), std::string::npos);
 
   for (std::size_t saved = 0; saved < RUN.size(); ++saved) {
     SCOPED_TRACE(testing::Message() << saved << " lines saved");
-    const std::size_t question = whole.questionEnds[saved];
+    const std::size_t question = whole.reads()[saved].screenAt;
     ScriptedConsole player({RUN.begin() + static_cast<std::ptrdiff_t>(saved), RUN.end()});
     std::vector<std::string> recorded;
-    ResumingConsole console(
+    const ResumedRun run(
         player, [&recorded](std::string_view typed) { recorded.emplace_back(typed); },
         std::vector<std::string>(RUN.begin(), RUN.begin() + static_cast<std::ptrdiff_t>(saved)));
-    MersenneRandom random(SEED);
-    playGrimdelve(console, random);
 
-    EXPECT_FALSE(console.replaying());
+    EXPECT_FALSE(run.console.replaying());
     EXPECT_EQ(player.linesLeft(), 0u);
     EXPECT_EQ(recorded, std::vector<std::string>(RUN.begin() + static_cast<std::ptrdiff_t>(saved),
                                                  RUN.end()));
     // A clear, the last rows of what stood on the screen up to the question,
     // and then the rest of the run as it went on without a break.
-    const std::string shown = lastScreen(whole.screen.substr(0, question));
+    const std::string shown = lastScreen(whole.screen().substr(0, question));
     EXPECT_LE(splitLines(shown).size(), SCREEN_ROWS);
-    EXPECT_EQ(player.screen(), "<CLEAR>" + shown + whole.screen.substr(question));
+    EXPECT_EQ(player.screen(), "<CLEAR>" + shown + whole.screen().substr(question));
   }
 }
 
 TEST(ResumingConsole, ANewRunGoesStraightToThePlayerAndRecordsEveryLine) {
-  const MarkedRun whole = playUninterrupted();
+  const RecordingConsole whole = playUninterrupted();
   ScriptedConsole player(RUN);
   std::vector<std::string> recorded;
-  ResumingConsole console(
+  const ResumedRun run(
       player, [&recorded](std::string_view typed) { recorded.emplace_back(typed); }, std::nullopt);
-  MersenneRandom random(SEED);
-  playGrimdelve(console, random);
-  EXPECT_EQ(player.screen(), whole.screen);
+  EXPECT_EQ(player.screen(), whole.screen());
   EXPECT_EQ(recorded, RUN);
-  EXPECT_FALSE(console.replaying());
+  EXPECT_FALSE(run.console.replaying());
 }
 
 // What a saved run says of itself once the game is over: ended on its last
@@ -137,12 +118,10 @@ TEST(ResumingConsole, TellsARunThatEndsWithinItsSavedLines) {
     SCOPED_TRACE(c.what);
     ScriptedConsole player({"never read"});
     bool recorded = false;
-    ResumingConsole console(
+    const ResumedRun run(
         player, [&recorded](std::string_view) { recorded = true; }, c.saved);
-    MersenneRandom random(SEED);
-    playGrimdelve(console, random);
-    EXPECT_TRUE(console.replaying());
-    EXPECT_EQ(console.savedLinesLeft(), c.left);
+    EXPECT_TRUE(run.console.replaying());
+    EXPECT_EQ(run.console.savedLinesLeft(), c.left);
     EXPECT_EQ(player.screen(), "");
     EXPECT_FALSE(recorded);
   }
@@ -152,11 +131,9 @@ TEST(ResumingConsole, TellsARunThatEndsWithinItsSavedLines) {
 // echoes it, so that nothing from the file moves the cursor or rings.
 TEST(ResumingConsole, ShowsControlCharactersOfTypedLinesAsTheTerminalEchoesThem) {
   ScriptedConsole player({"q", "n"});
-  ResumingConsole console(
+  const ResumedRun run(
       player, [](std::string_view) {},
       std::vector<std::string>{"n", std::string("\tn\x7F\r\a\0x", 7)});
-  MersenneRandom random(SEED);
-  playGrimdelve(console, random);
   EXPECT_NE(player.screen().find("What do you want to do? ^In^?^M^G^@x\n"), std::string::npos)
       << player.screen();
 }
@@ -166,15 +143,11 @@ TEST(ResumingConsole, NeverAnswersALineTheRecorderCouldNotKeep) {
   struct Lost {};
   ScriptedConsole player({"n", "i", "q", "n"});
   int kept = 0;
-  ResumingConsole console(
-      player,
-      [&kept](std::string_view) {
-        if (kept == 1) throw Lost{};
-        ++kept;
-      },
-      std::nullopt);
-  MersenneRandom random(SEED);
-  EXPECT_THROW(playGrimdelve(console, random), Lost);
+  const auto keepOneOnly = [&kept](std::string_view) {
+    if (kept == 1) throw Lost{};
+    ++kept;
+  };
+  EXPECT_THROW(ResumedRun(player, keepOneOnly, std::nullopt), Lost);
   EXPECT_TRUE(player.screen().ends_with("What do you want to do? i\n")) << player.screen();
 }
 

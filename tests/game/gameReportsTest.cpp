@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "console/random.hpp"
+#include "game/deathCause.hpp"
 #include "game/mainLoop.hpp"
 #include "scripted/scriptedConsole.hpp"
-#include "scripted/scriptedRandom.hpp"
-#include "support/testSupport.hpp"
 #include "support/transcript.hpp"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,15 +34,8 @@ class ReportLog final : public GameObserver {
 // One whole run of a golden transcript, with its reports written down.
 struct LoggedRun {
   explicit LoggedRun(const std::string& name)
-      : transcript(parseTranscript(
-            readFile((fs::path(GRIMDELVE_TEST_DATA) / "transcripts" / (name + ".in")).string()))),
-        console(transcript.typedLines),
-        log(console) {
-    MersenneRandom seeded(transcript.seed);
-    ScriptedRandom scripted(transcript.draws);
-    Random& random =
-        transcript.seeded ? static_cast<Random&>(seeded) : static_cast<Random&>(scripted);
-    playGrimdelve(console, random, &log);
+      : transcript(readTranscript(name)), console(transcript.typedLines), log(console) {
+    playTranscript(transcript, console, &log);
   }
   Transcript transcript;
   ScriptedConsole console;
@@ -80,6 +69,30 @@ TEST(GameReports, NameEachEndingAndDeathOnceAfterItsTextIsShown) {
       const std::string& screen = run.log.screens[i];
       EXPECT_TRUE(screen.ends_with(c.screenEnds[i])) << screen.substr(screen.size() - 200);
     }
+  }
+}
+
+// The page keeps each player's deaths under these names, in every version
+// alike: a cause renamed here would leave the deaths already kept under its
+// old name matching nothing.
+TEST(GameReports, NameEveryDeathCauseAsThePlayersRecordsKeepIt) {
+  const struct {
+    DeathCause cause;
+    std::string_view name;
+  } CASES[] = {
+      {DeathCause::NONE, ""},
+      {DeathCause::DROWNED, "Drowned in the lake"},
+      {DeathCause::BLACK_HOLE, "Crushed in the black hole"},
+      {DeathCause::BURNING_SANDS, "Burned up on the sands"},
+      {DeathCause::GLUED_DOWN, "Glued to the ground"},
+      {DeathCause::ROASTED, "Roasted by the dragon"},
+      {DeathCause::SQUEEZED, "Squeezed by the dragon"},
+      {DeathCause::CLUBBED, "Clubbed by the dragon"},
+      {DeathCause::BURIED, "Buried by the raging dragon"},
+      {DeathCause::SUNK_WITH_LAND, "Sunk in the lava with the dragon"},
+  };
+  for (const auto& c : CASES) {
+    EXPECT_EQ(deathCauseName(c.cause), c.name) << static_cast<int>(c.cause);
   }
 }
 

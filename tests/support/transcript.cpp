@@ -42,12 +42,12 @@ std::string playTranscript(const Transcript& t) {
   return console.screen();
 }
 
-void playTranscript(const Transcript& t, Console& console) {
+void playTranscript(const Transcript& t, Console& console, GameObserver* observer) {
   MersenneRandom seeded(t.seed);
   ScriptedRandom scripted(t.draws);
   Random& random = t.seeded ? static_cast<Random&>(seeded) : static_cast<Random&>(scripted);
   try {
-    playGrimdelve(console, random);
+    playGrimdelve(console, random, observer);
   } catch (const EndOfInput&) {
     // A transcript may stop at any question, as a closed input does.
   } catch (const OutOfDraws&) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "game/mainLoop.hpp"
 
 // A golden transcript: tests/transcripts/NAME.in holds, in order,
 //   # what the transcript proves
@@ -27,8 +28,9 @@ Transcript parseTranscript(const std::string& text);
 std::string playTranscript(const Transcript& transcript);
 
 // The same on a console given the transcript's typed lines, for a test that
-// watches more than the screen.
-void playTranscript(const Transcript& transcript, Console& console);
+// watches more than the screen, and told to the observer if one is given.
+void playTranscript(const Transcript& transcript, Console& console,
+                    GameObserver* observer = nullptr);
 
 // The NAME of every tests/transcripts/NAME.in, in order.
 std::vector<std::string> transcriptNames();
