@@ -2,8 +2,8 @@
 // the player being told first. fast-check drives the page's rules (claims.js
 // and records.js, through browserModel.mjs) through random sequences of tabs
 // opened, reloaded, duplicated and closed (one by one or with the browser),
-// lines typed, links followed,
-// games finished, releases of another game, storage filling and freeing, and
+// lines typed, links followed, crowds of played games left at once (more
+// than are kept), games finished, releases of another game, storage filling and freeing, and
 // records of other formats appearing; the invariant is checked after every
 // step, and a failing sequence is shrunk to its shortest form.
 import assert from 'node:assert/strict';
@@ -20,11 +20,11 @@ const KEY = (id) => `grimdelve:/:run:${id}`;
 const STEP = fc.oneof(
   { weight: 4, arbitrary: fc.record({ op: fc.constant('open'), link: fc.option(fc.nat(4), { nil: null, freq: 3 }), linkWins: fc.boolean() }) },
   { weight: 6, arbitrary: fc.record({ op: fc.constantFrom('type', 'type', 'reload', 'duplicate', 'close', 'close', 'finish'), tab: fc.nat(3) }) },
-  { weight: 2, arbitrary: fc.record({ op: fc.constantFrom('closeAll', 'release', 'fill', 'free', 'foreign') }) },
+  { weight: 2, arbitrary: fc.record({ op: fc.constantFrom('closeAll', 'release', 'fill', 'free', 'foreign', 'crowd') }) },
 );
 
 // Replays steps on a fresh browser, checking the invariant after each one;
-// returns nothing, throws on the first broken promise.
+// throws on the first broken promise, else gives every notice shown.
 async function play(steps) {
   const browser = newBrowser();
   const tabs = [];
@@ -49,6 +49,11 @@ async function play(steps) {
     tabs.splice(tabs.indexOf(tab), 1);
     await settle();
   };
+  const type = (tab) => {
+    const game = games.get(tab.run.id);
+    if (!tab.type('n')) game.toldFull = true;
+    game.lines.push('n');
+  };
 
   for (const step of steps) {
     if (step.op === 'open') {
@@ -64,14 +69,18 @@ async function play(steps) {
       browser.local.quota = [...browser.local.items].reduce((sum, [k, v]) => sum + k.length + v.length, 0);
     } else if (step.op === 'free') {
       browser.local.quota = Infinity;
+    } else if (step.op === 'crowd') {
+      const crowd = [];
+      for (let i = 0; i < 5; i += 1) crowd.push(await open({}));
+      for (const tab of crowd) type(tab);
+      for (const tab of crowd) await closeTab(tab);
     } else if (step.op === 'foreign') {
       browser.local.items.set(KEY(`foreign${browser.ids}`), JSON.stringify({ format: 7, anything: [1] }));
     } else if (tabs.length > 0) {
       const tab = tabAt(step.tab);
       const game = games.get(tab.run.id);
       if (step.op === 'type') {
-        if (!tab.type('n')) game.toldFull = true;
-        game.lines.push('n');
+        type(tab);
       } else if (step.op === 'finish') {
         tab.finish();
         game.finished = true;
@@ -88,6 +97,7 @@ async function play(steps) {
     for (const tab of tabs) told.push(...tab.notices.splice(0));
     checkNothingLost(browser, games, told, steps);
   }
+  return told;
 }
 
 function checkNothingLost(browser, games, told, steps) {
@@ -106,7 +116,12 @@ function checkNothingLost(browser, games, told, steps) {
 }
 
 test('no sequence of tabs, links, releases and full storage loses a played game untold', async () => {
-  await fc.assert(fc.asyncProperty(fc.array(STEP, { minLength: 5, maxLength: 40, size: 'max' }), play), { numRuns: 1000 });
+  let dropped = 0;
+  await fc.assert(fc.asyncProperty(fc.array(STEP, { minLength: 5, maxLength: 40, size: 'max' }), async (steps) => {
+    dropped += (await play(steps)).filter((notice) => notice.startsWith('An old game')).length;
+  }), { numRuns: 1000 });
+  // The sequences reach the one way a played game may go: told, by name.
+  assert.ok(dropped > 0, 'no sequence dropped a played game');
 });
 
 // Sequences the property found once, kept as cases.
