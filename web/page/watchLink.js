@@ -14,6 +14,8 @@
 // replay would be another game), is refused, as is a damaged one: the
 // number of lines and the check catch a link cut short or mistyped.
 
+import { fromBase64Url, toBase64Url } from './base64url.js';
+
 export const WATCH_FRAGMENT = '#watch=';
 const LINK_FORMAT = 1;
 // The longest fragment taken, in characters: far more than a long game
@@ -167,18 +169,4 @@ function checkBytes(bytes) {
     high = (high + low) % 255;
   }
   return [high, low];
-}
-
-function toBase64Url(bytes) {
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) {
-    binary += String.fromCharCode(...bytes.slice(at, at + 0x8000));
-  }
-  return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
-}
-
-function fromBase64Url(text) {
-  if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
-  const binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
