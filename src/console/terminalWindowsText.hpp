@@ -18,14 +18,15 @@ inline constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
 // at the end of one write is finished by the next.
 class Utf8Decoder {
  public:
-  // Hands put(codePoint) what the byte completes: nothing while a sequence
-  // goes on, else a U+FFFD for the sequence the byte broke, if any, and then
-  // the byte's own character or U+FFFD.
+  // Hands put(codePoint) what the next byte completes: nothing while a
+  // sequence goes on, else a U+FFFD for the sequence the byte broke, if any,
+  // and then the byte's own character or U+FFFD. (Not named byte: windows.h
+  // declares a type of that name.)
   template <typename Put>
-  void take(unsigned char byte, Put put) {
+  void take(unsigned char next, Put put) {
     if (needed_ > 0) {
-      if (byte >= low_ && byte <= high_) {
-        codePoint_ = (codePoint_ << 6) | (byte & 0x3Fu);
+      if (next >= low_ && next <= high_) {
+        codePoint_ = (codePoint_ << 6) | (next & 0x3Fu);
         low_ = 0x80;
         high_ = 0xBF;
         if (--needed_ == 0) put(codePoint_);
@@ -34,7 +35,7 @@ class Utf8Decoder {
       *this = {};
       put(REPLACEMENT_CHARACTER);
     }
-    const Utf8Lead lead = utf8Lead(byte);
+    const Utf8Lead lead = utf8Lead(next);
     if (lead.length == 0) {
       put(REPLACEMENT_CHARACTER);
     } else if (lead.length == 1) {
