@@ -91,7 +91,7 @@ const preferences = createPreferences({
   },
 });
 const endings = createEndings({ store, key: records.key });
-const endingsView = createEndingsView({ elements, endings, names: () => game.facts?.endingNames ?? null });
+const endingsView = createEndingsView({ elements, endings, facts: () => game.facts ?? null });
 const play = createPlay({
   elements, screen, records, map, store: runStore, game, endings,
   ringBell() {
