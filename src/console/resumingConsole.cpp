@@ -33,12 +33,11 @@ std::string echoOf(std::string_view typed) {
 
 }  // namespace
 
-ResumingConsole::ResumingConsole(LineConsole& player, Recorder record,
-                                 std::optional<std::vector<std::string>> savedLines)
+ResumingConsole::ResumingConsole(LineConsole& player, Recorder record, SavedLines savedLines)
     : player_(player),
       record_(std::move(record)),
-      savedLines_(savedLines ? std::move(*savedLines) : std::vector<std::string>{}),
-      replaying_(savedLines.has_value()) {}
+      savedLines_(std::move(savedLines)),
+      replaying_(static_cast<bool>(savedLines_)) {}
 
 void ResumingConsole::keep(std::string_view text) {
   for (const char c : text) {
@@ -95,19 +94,19 @@ void ResumingConsole::flush() {
 }
 
 std::string_view ResumingConsole::readLine() {
-  if (replaying_ && nextSaved_ < savedLines_.size()) {
-    const std::string& typed = savedLines_[nextSaved_++];
-    keep(echoOf(typed));
-    keep("\n");
-    return typed;
-  }
   if (replaying_) {
+    if (const std::optional<std::string_view> typed = savedLines_()) {
+      keep(echoOf(*typed));
+      keep("\n");
+      return *typed;
+    }
     // The player takes over on a fresh screen, as the game left it.
     replaying_ = false;
     player_.clearScreen();
     player_.write(screenAsItStands());
     kept_.clear();
     kept_.shrink_to_fit();
+    savedLines_ = nullptr;
   }
   const std::string_view typed = player_.readTypedLine();
   record_(typed);
