@@ -15,11 +15,15 @@ std::size_t startOfLastRows(std::string_view screen, std::size_t rows) {
 }
 
 // A typed line as the terminal echoed it: a control character shown as ^
-// and a letter, so that it takes a place on the screen and moves nothing.
+// and a letter, so that it takes a place on the screen and moves nothing;
+// but a tab as itself, since the terminal's echo of control characters
+// leaves tabs to move the cursor as typed.
 std::string echoOf(std::string_view typed) {
   std::string echo;
   for (const char c : typed) {
-    if (c == 0x7F) {
+    if (c == '\t') {
+      echo += c;
+    } else if (c == 0x7F) {
       echo += "^?";
     } else if (static_cast<unsigned char>(c) < 0x20) {
       echo += '^';

@@ -18,6 +18,8 @@ namespace {
 constexpr int EXIT_SYSTEM_REFUSED = 1;
 constexpr int EXIT_FILE_REFUSED = 2;
 
+constexpr int STANDARD_OUTPUT = 1;
+
 // How much of the file is read at once: the most of it held at any time.
 constexpr std::size_t PIECE_SIZE = 64 * 1024;
 
@@ -66,6 +68,12 @@ int playGameFile(std::string_view programName, const std::string& path,
                  quoted(path) + " is being played by another grimdelve right now.");
     default:
       return say(programName, EXIT_SYSTEM_REFUSED, systemProblem("open", path, error));
+  }
+
+  // The screen and the game in one file would be neither.
+  if (file.isWrittenBy(STANDARD_OUTPUT)) {
+    return say(programName, EXIT_FILE_REFUSED,
+               "the screen cannot go into " + quoted(path) + ", the file the game is kept in.");
   }
 
   // The file as it was opened, a piece at a time, from the offset on.

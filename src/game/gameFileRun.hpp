@@ -16,7 +16,7 @@
 // changes, cuts or replaces it while the game holds it (the game stops and
 // writes nothing more into it); 2 when the file is
 // refused untouched and nothing is played: another program is playing it,
-// it is no plain file, it holds no game that this version can go on with, a
+// it is no plain file, it is standard output too, it holds no game that this version can go on with, a
 // game that has ended, or a game of another seed than the one given. Each
 // refusal is one line on standard error that names the file.
 int playGameFile(std::string_view programName, const std::string& path,

@@ -109,13 +109,46 @@ bool decodeTypedLine(std::string_view line, std::string& typed, std::string& rea
 }  // namespace
 
 std::string quoted(std::string_view fileName) {
-  // Built up in place: GCC 12 warns falsely of overlapping copies in
-  // "'" + name + "'".
+  // As GNU tools quote a name: text in single quotes, and each run of
+  // control characters and bytes of no character written out in $'...', so
+  // that no name can move the cursor, ring, retitle the window or split the
+  // sentence's line: 'evil'$'\033''[2J'. Built up in place: GCC 12 warns
+  // falsely of overlapping copies in "'" + name + "'".
+  enum class Run { NONE, TEXT, ESCAPES };
+  Run run = Run::NONE;
   std::string text;
   text.reserve(fileName.size() + 2);
-  text += '\'';
-  text += fileName;
-  text += '\'';
+  const auto enter = [&text, &run](Run next) {
+    if (run == next) return;
+    if (run != Run::NONE) text += '\'';
+    text += next == Run::ESCAPES ? "$'" : "'";
+    run = next;
+  };
+  while (!fileName.empty()) {
+    const std::size_t length = utf8Length(fileName);
+    const unsigned char first = byteAt(fileName, 0);
+    const std::string_view character = fileName.substr(0, length == 0 ? 1 : length);
+    if (length == 0 || first < 0x20 || first == 0x7F || isWideControl(character)) {
+      enter(Run::ESCAPES);
+      for (const char c : character) {
+        constexpr std::string_view NAMED = "abtnvfr";  // bytes 7 to 13
+        const auto byte = static_cast<unsigned char>(c);
+        text += '\\';
+        if (byte >= 7 && byte <= 13) {
+          text += NAMED[byte - 7];
+        } else {
+          text += static_cast<char>('0' + (byte >> 6));
+          text += static_cast<char>('0' + ((byte >> 3) & 7));
+          text += static_cast<char>('0' + (byte & 7));
+        }
+      }
+    } else {
+      enter(Run::TEXT);
+      text += character;
+    }
+    fileName.remove_prefix(character.size());
+  }
+  text += run == Run::NONE ? "''" : "'";
   return text;
 }
 

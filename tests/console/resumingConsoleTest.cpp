@@ -138,13 +138,14 @@ TEST(ResumingConsole, TellsARunThatEndsWithinItsSavedLines) {
 }
 
 // The replayed screen shows a typed control character as the terminal
-// echoes it, so that nothing from the file moves the cursor or rings.
+// echoes it, so that nothing from the file moves the cursor or rings; a tab
+// as the tab it was.
 TEST(ResumingConsole, ShowsControlCharactersOfTypedLinesAsTheTerminalEchoesThem) {
   ScriptedConsole player({"q", "n"});
   const ResumedRun run(
       player, [](std::string_view) {},
       std::vector<std::string>{"n", std::string("\tn\x7F\r\a\0x", 7)});
-  EXPECT_NE(player.screen().find("What do you want to do? ^In^?^M^G^@x\n"), std::string::npos)
+  EXPECT_NE(player.screen().find("What do you want to do? \tn^?^M^G^@x\n"), std::string::npos)
       << player.screen();
 }
 

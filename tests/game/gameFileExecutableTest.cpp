@@ -315,6 +315,18 @@ TEST(GameFileExecutable, RefusesAnEndedRunOrABadFileUntouchedWithExitStatusTwo) 
     EXPECT_EQ(fs::last_write_time(file), old);
   }
 
+  // The screen sent into the game's own file, new or holding a game.
+  for (const char* redirect : {">", ">>"}) {
+    SCOPED_TRACE(redirect);
+    writeFile(file, header(9) + "n\n");
+    const std::string shell = std::string("exec \"$0\" --game \"$1\" ") + redirect + " \"$1\"";
+    const Finished same = play({"/bin/sh", "-c", shell, GAME, file}, "n\nq\nn\n");
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.errors,
+              "grimdelve: the screen cannot go into " + name + ", the file the game is kept in.\n");
+    EXPECT_EQ(readFile(file), std::string(redirect) == ">" ? "" : header(9) + "n\n");
+  }
+
   const Finished directory = play({GAME, "--game", dir / ""}, "");
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.errors,
