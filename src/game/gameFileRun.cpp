@@ -28,6 +28,12 @@ struct GameFileUnreadable {
   int error;
 };
 
+// Thrown when the replay shows that the file holds no game to go on with;
+// nothing has been shown or written.
+struct FileRefused {
+  std::string sentence;
+};
+
 int say(std::string_view programName, int status, const std::string& sentence) {
   std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(programName.size()), programName.data(),
                sentence.c_str());
@@ -76,7 +82,7 @@ int playGameFile(std::string_view programName, const std::string& path,
                "the screen cannot go into " + quoted(path) + ", the file the game is kept in.");
   }
 
-  // The file as it was opened, a piece at a time, from the offset on.
+  // The file as it was opened, a piece at a time.
   std::string piece(PIECE_SIZE, '\0');
   std::uint64_t offset = 0;
   const SavedGameBytes fileBytes = [&file, &piece, &offset] {
@@ -88,9 +94,12 @@ int playGameFile(std::string_view programName, const std::string& path,
   };
 
   // An empty file, made just now or by the player, holds no game yet.
-  const bool resumed = file.size() > 0;
-  std::uint64_t linesToReplay = 0;
-  if (!resumed) {
+  // Otherwise its game is replayed as the file is read, keeping the screen
+  // unseen, and judged where the replay stops: only a game that goes on is
+  // shown to the player, at the question it stands at.
+  SavedGameReader reader(fileBytes, path);
+  ResumingConsole::SavedLines savedLines;
+  if (file.size() == 0) {
     if (!seed) seed = seedFromClock();
     try {
       file.append(savedGameHeader(*seed));
@@ -98,36 +107,27 @@ int playGameFile(std::string_view programName, const std::string& path,
       return say(programName, EXIT_SYSTEM_REFUSED, lostProblem(path, lost.error));
     }
   } else {
-    SavedGameJudgement judged;
     try {
-      judged = judgeSavedGame(fileBytes, path);
+      if (!reader.readHeader()) {
+        return say(programName, EXIT_FILE_REFUSED,
+                   judgeReplay(reader, ReplayStop::LINES_RAN_OUT).sentence);
+      }
     } catch (const GameFileUnreadable& unreadable) {
       return say(programName, EXIT_SYSTEM_REFUSED, systemProblem("read", path, unreadable.error));
     }
-    if (judged.verdict != SavedGameVerdict::GOES_ON)
-      return say(programName, EXIT_FILE_REFUSED, judged.sentence);
-    if (seed && *seed != judged.seed) {
+    if (seed && *seed != reader.seed()) {
       return say(programName, EXIT_FILE_REFUSED,
-                 quoted(path) + " holds the game of seed " + std::to_string(judged.seed) +
+                 quoted(path) + " holds the game of seed " + std::to_string(reader.seed()) +
                      ", not of seed " + std::to_string(*seed) +
                      ": leave out --seed to go on with it.");
     }
-    seed = judged.seed;
-    linesToReplay = judged.typedLines;
-  }
-
-  // Replayed again, now keeping the screen, from the file once more: the
-  // lines the judgement found, and not one more.
-  offset = 0;
-  SavedGameReader reader(fileBytes, path);
-  ResumingConsole::SavedLines savedLines;
-  if (resumed) {
-    savedLines = [&reader, &linesToReplay]() -> std::optional<std::string_view> {
-      if (linesToReplay == 0) return std::nullopt;
-      --linesToReplay;
-      const std::optional<std::string_view> typed = reader.nextTypedLine();
-      if (!typed) throw GameFileLost{CHANGED_BY_ANOTHER};
-      return typed;
+    seed = reader.seed();
+    savedLines = [&reader]() -> std::optional<std::string_view> {
+      if (const std::optional<std::string_view> typed = reader.nextTypedLine()) return typed;
+      SavedGameJudgement judged = judgeReplay(reader, ReplayStop::LINES_RAN_OUT);
+      if (judged.verdict != SavedGameVerdict::GOES_ON)
+        throw FileRefused{std::move(judged.sentence)};
+      return std::nullopt;
     };
   }
 
@@ -137,16 +137,19 @@ int playGameFile(std::string_view programName, const std::string& path,
         terminal, [&file](std::string_view typed) { file.append(savedGameLine(typed)); },
         std::move(savedLines));
     try {
-      if (resumed && !reader.readHeader()) throw GameFileLost{CHANGED_BY_ANOTHER};
       playGrimdelve(console, random);
+      // The game ended within the saved lines, and the player never took over.
+      if (console.replaying()) {
+        return say(programName, EXIT_FILE_REFUSED,
+                   judgeReplay(reader, ReplayStop::GAME_ENDED).sentence);
+      }
+    } catch (const FileRefused& refused) {
+      return say(programName, EXIT_FILE_REFUSED, refused.sentence);
     } catch (const GameFileLost& lost) {
       return say(programName, EXIT_SYSTEM_REFUSED, lostProblem(path, lost.error));
     } catch (const GameFileUnreadable& unreadable) {
       return say(programName, EXIT_SYSTEM_REFUSED, systemProblem("read", path, unreadable.error));
     }
-    // The same lines played another game than the judgement's.
-    if (console.replaying())
-      return say(programName, EXIT_SYSTEM_REFUSED, lostProblem(path, CHANGED_BY_ANOTHER));
     return 0;
   });
 }

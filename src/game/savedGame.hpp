@@ -72,6 +72,8 @@ class SavedGameReader {
   // The typed lines given so far.
   std::uint64_t typedLinesRead() const { return typedLines_; }
 
+  const std::string& fileName() const { return fileName_; }
+
   // One sentence that names the file as given and says what is wrong with
   // it; empty while nothing is.
   const std::string& problem() const { return problem_; }

@@ -1,6 +1,7 @@
 #include "game/savedGameJudge.hpp"
 
 #include <optional>
+#include <utility>
 
 #include "console/console.hpp"
 #include "console/random.hpp"
@@ -8,11 +9,8 @@
 
 namespace {
 
-// The game asked for a line that the file does not hold: it stands at a
-// question, where the player takes over.
-struct AtOpenQuestion {};
-// The file's next line cannot be read; the reader says why.
-struct CannotReadOn {};
+// The game asked for a line that the reader did not give.
+struct LinesRanOut {};
 
 // The console of a replay that nobody sees: nothing is shown, and the
 // typed lines come from the file.
@@ -29,45 +27,46 @@ class UnseenReplay final : public LineConsole {
  private:
   std::string_view readLine() override {
     if (const std::optional<std::string_view> typed = reader_.nextTypedLine()) return *typed;
-    if (!reader_.problem().empty()) throw CannotReadOn{};
-    throw AtOpenQuestion{};
+    throw LinesRanOut{};
   }
 
   SavedGameReader& reader_;
 };
 
-SavedGameJudgement unreadable(const SavedGameReader& reader) {
-  return {SavedGameVerdict::UNREADABLE, reader.problem(), reader.seed(), reader.typedLinesRead()};
-}
-
 }  // namespace
 
 SavedGameJudgement judgeSavedGame(const SavedGameBytes& bytes, std::string_view fileName) {
   SavedGameReader reader(bytes, fileName);
-  if (!reader.readHeader()) return unreadable(reader);
+  if (!reader.readHeader()) return judgeReplay(reader, ReplayStop::LINES_RAN_OUT);
   try {
     UnseenReplay replay(reader);
     MersenneRandom random(reader.seed());
     playGrimdelve(replay, random);
-  } catch (const AtOpenQuestion&) {
-    return {SavedGameVerdict::GOES_ON, "", reader.seed(), reader.typedLinesRead()};
-  } catch (const CannotReadOn&) {
-    return unreadable(reader);
+  } catch (const LinesRanOut&) {
+    return judgeReplay(reader, ReplayStop::LINES_RAN_OUT);
   }
+  return judgeReplay(reader, ReplayStop::GAME_ENDED);
+}
 
-  // The game has ended. Whatever the file holds after that is read to its
-  // end all the same, so that a line that cannot be read is named first.
+SavedGameJudgement judgeReplay(SavedGameReader& reader, ReplayStop stop) {
+  const auto judged = [&reader](SavedGameVerdict verdict, std::string sentence) {
+    return SavedGameJudgement{verdict, std::move(sentence), reader.seed(), reader.typedLinesRead()};
+  };
+  if (!reader.problem().empty()) return judged(SavedGameVerdict::UNREADABLE, reader.problem());
+  if (stop == ReplayStop::LINES_RAN_OUT) return judged(SavedGameVerdict::GOES_ON, "");
+
+  // Whatever the file holds after the game's end is read to the end all
+  // the same, so that a line that cannot be read is named first.
   const std::uint64_t reached = reader.typedLinesRead();
   if (!reader.nextTypedLine()) {
-    if (!reader.problem().empty()) return unreadable(reader);
-    return {SavedGameVerdict::OVER,
-            "the game in " + quoted(fileName) +
-                " is over; to play another, name a new file: grimdelve --game NEW-FILE",
-            reader.seed(), reached};
+    if (!reader.problem().empty()) return judged(SavedGameVerdict::UNREADABLE, reader.problem());
+    return judged(SavedGameVerdict::OVER,
+                  "the game in " + quoted(reader.fileName()) +
+                      " is over; to play another, name a new file: grimdelve --game NEW-FILE");
   }
   while (reader.nextTypedLine()) {
   }
-  if (!reader.problem().empty()) return unreadable(reader);
-  return {SavedGameVerdict::LINES_PAST_END, unreachableLineProblem(fileName, reached),
-          reader.seed(), reached};
+  if (!reader.problem().empty()) return judged(SavedGameVerdict::UNREADABLE, reader.problem());
+  return judged(SavedGameVerdict::LINES_PAST_END,
+                unreachableLineProblem(reader.fileName(), reached));
 }

@@ -38,3 +38,14 @@ struct SavedGameJudgement {
 // that cannot wait for a piece (a page that must stay responsive) hands the
 // pieces over from where it can, such as a worker.
 SavedGameJudgement judgeSavedGame(const SavedGameBytes& bytes, std::string_view fileName);
+
+// Where a replay of a file's game stopped: the game asked for a line that
+// the reader did not give (the file has no more, or cannot be read on), or
+// the game ended.
+enum class ReplayStop { LINES_RAN_OUT, GAME_ENDED };
+
+// The judgement itself, for a front end that replays the file's game its
+// own way (the terminal's keeps the screen as it goes, to show it when the
+// player takes over) from a reader that has read the header, or failed to.
+// At a game's end it reads the rest of the file.
+SavedGameJudgement judgeReplay(SavedGameReader& reader, ReplayStop stop);
