@@ -131,7 +131,8 @@ std::string quoted(std::string_view fileName) {
     if (length == 0 || first < 0x20 || first == 0x7F || isWideControl(character)) {
       enter(Run::ESCAPES);
       for (const char c : character) {
-        constexpr std::string_view NAMED = "abtnvfr";  // bytes 7 to 13
+        // The letters of bytes 7 to 13, bell to carriage return.
+        constexpr char NAMED[] = {'a', 'b', 't', 'n', 'v', 'f', 'r'};
         const auto byte = static_cast<unsigned char>(c);
         text += '\\';
         if (byte >= 7 && byte <= 13) {
