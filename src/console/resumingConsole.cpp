@@ -1,8 +1,13 @@
 #include "console/resumingConsole.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+// The most of the replay's screen kept before the rows above its last
+// screen are let go: many screens' worth, so that it is seldom done.
+constexpr std::size_t MOST_KEPT = 64 * 1024;
 
 // The start of the last `rows` rows of a screen: the row the text ends on
 // (the cursor's, empty after a line end) and the rows above it.
@@ -44,20 +49,17 @@ ResumingConsole::ResumingConsole(LineConsole& player, Recorder record, SavedLine
       replaying_(static_cast<bool>(savedLines_)) {}
 
 void ResumingConsole::keep(std::string_view text) {
-  for (const char c : text) {
-    if (c == BELL) continue;  // a sound of the past, not part of the screen
-    kept_ += c;
-    if (c == '\n') ++keptLineEnds_;
-  }
-  // Cut back to one screen once it holds three.
-  if (keptLineEnds_ >= 3 * SCREEN_ROWS) {
-    kept_.erase(0, startOfLastRows(kept_, SCREEN_ROWS));
-    keptLineEnds_ = SCREEN_ROWS - 1;
-  }
+  // A long replay is mostly this, so it only appends; the rows above the
+  // last screen go now and then, and the bells when the screen is shown.
+  kept_.append(text);
+  if (kept_.size() >= MOST_KEPT) kept_.erase(0, startOfLastRows(kept_, SCREEN_ROWS));
 }
 
 std::string ResumingConsole::screenAsItStands() const {
-  return kept_.substr(startOfLastRows(kept_, SCREEN_ROWS));
+  std::string screen = kept_.substr(startOfLastRows(kept_, SCREEN_ROWS));
+  // The bells rang in the past, and are no part of the screen.
+  std::erase(screen, BELL);
+  return screen;
 }
 
 void ResumingConsole::write(std::string_view text) {
@@ -87,7 +89,6 @@ void ResumingConsole::endLine() {
 void ResumingConsole::clearScreen() {
   if (replaying_) {
     kept_.clear();
-    keptLineEnds_ = 0;
   } else {
     player_.clearScreen();
   }

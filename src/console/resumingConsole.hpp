@@ -59,7 +59,6 @@ class ResumingConsole final : public LineConsole {
   SavedLines savedLines_;
   bool replaying_;
   // The replay's screen since its last clear, cut short from the front now
-  // and then, so that a long run never holds more than a few screens.
+  // and then, so that a long run never holds more than some 64 KiB of it.
   std::string kept_;
-  std::size_t keptLineEnds_ = 0;
 };

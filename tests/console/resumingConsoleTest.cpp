@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,46 @@ TEST(ResumingConsole, GoesOnFromEveryQuestionWithTheScreenAsItStoodThere) {
     EXPECT_LE(splitLines(shown).size(), SCREEN_ROWS);
     EXPECT_EQ(player.screen(), "<CLEAR>" + shown + whole.screen().substr(question));
   }
+}
+
+// A long stretch without a clear (here refused commands, each with its
+// bell) is more than the replay keeps whole: past 64 KiB it lets go of the
+// rows above the last screen, and still shows that screen as it stood at
+// every question around that point.
+TEST(ResumingConsole, ShowsTheLastScreenOfALongRunWithoutAClear) {
+  std::vector<std::string> run = {"n"};
+  run.insert(run.end(), 1000, "x");
+  run.insert(run.end(), {"q", "n"});
+  RecordingConsole whole(run);
+  MersenneRandom random(SEED);
+  playGrimdelve(whole, random);
+  const std::string& screen = whole.screen();
+  const std::size_t clear = screen.rfind("<CLEAR>") + 7;
+  ASSERT_LT(clear, whole.reads()[1].screenAt);
+
+  // Where the bells stand, each a byte on the replay's screen.
+  std::vector<std::size_t> bells;
+  for (std::size_t at = clear; (at = screen.find("<BELL>", at)) != std::string::npos; at += 6)
+    bells.push_back(at);
+
+  std::size_t tried = 0;
+  for (std::size_t saved = 1; saved <= 1000; ++saved) {
+    const std::size_t question = whole.reads()[saved].screenAt;
+    const auto bellsBefore = static_cast<std::size_t>(
+        std::lower_bound(bells.begin(), bells.end(), question) - bells.begin());
+    const std::size_t kept = question - clear - 5 * bellsBefore;
+    if (kept < 62 * 1024 || kept > 68 * 1024) continue;
+    SCOPED_TRACE(testing::Message() << saved << " lines saved");
+    ++tried;
+    ScriptedConsole player(
+        std::vector<std::string>(run.begin() + static_cast<std::ptrdiff_t>(saved), run.end()));
+    const ResumedRun resumed(
+        player, [](std::string_view) {},
+        std::vector<std::string>(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(saved)));
+    ASSERT_EQ(player.screen(),
+              "<CLEAR>" + lastScreen(screen.substr(0, question)) + screen.substr(question));
+  }
+  EXPECT_GT(tried, SCREEN_ROWS);
 }
 
 TEST(ResumingConsole, ANewRunGoesStraightToThePlayerAndRecordsEveryLine) {
