@@ -30,13 +30,15 @@ struct SavedGameJudgement {
 
 // Reads the file as its bytes come, a piece at a time, and replays its game
 // unseen as it goes, with the seed the file names and each typed line as
-// the game asks for it. It holds one piece and one line of the file at a
-// time, and the game's own state, so a file of any size costs the same
-// room, and any file that is refused is refused as soon as what is read of
-// it shows why. A line that cannot be read is named before lines past the
-// game's end. The whole file is read only when it holds a game: a caller
-// that cannot wait for a piece (a page that must stay responsive) hands the
-// pieces over from where it can, such as a worker.
+// the game asks for it; nothing is shown. It holds one piece and one line
+// of the file at a time, and the game's own state, so a file of any size
+// costs the same room, and a file is refused as soon as what is read of it
+// shows why, but for lines past its game's end: those are read to the
+// file's end, so that a line among them that cannot be read is named
+// first. The game asks for the next piece from inside its replay, so the
+// caller hands each piece over as it is asked, within the call: a page
+// that must stay responsive calls this where it can wait for a piece, such
+// as in a worker that reads the file's pieces as they come.
 SavedGameJudgement judgeSavedGame(const SavedGameBytes& bytes, std::string_view fileName);
 
 // Where a replay of a file's game stopped: the game asked for a line that

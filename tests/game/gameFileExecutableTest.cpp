@@ -289,6 +289,11 @@ TEST(GameFileExecutable, RefusesAnEndedRunOrABadFileUntouchedWithExitStatusTwo) 
        "grimdelve: Line 5 of " + name +
            " cannot be read: a backslash must be followed by another or by x and two "
            "hexadecimal digits."},
+      {"a line longer than any the format writes",
+       header(9) + "n\n" + std::string(1100, 'x') + "\nq\nn\n",
+       {},
+       "grimdelve: Line 5 of " + name +
+           " cannot be read: it is longer than the 255 bytes that the game reads of a line."},
       {"a file that ends mid-line",
        header(9) + "n\nq",
        {},
