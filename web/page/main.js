@@ -179,7 +179,6 @@ function startNewGame({ seed = randomSeed() } = {}) {
 }
 
 function onNewGame() {
-  menu.close();
   if (watching) {
     // The page as it starts without a link: the player's own game.
     location.assign(new URL(location.pathname, location.href).href);
@@ -240,7 +239,6 @@ function wirePage() {
   elements.saveTranscript.addEventListener('click', saveTranscript);
   elements.shareGame.addEventListener('click', () => shareGame({ run: play.run, version: game.version, notice: screen.notice }));
   watch.wire();
-  elements.endingsButton.addEventListener('click', menu.close);
   endingsView.wire();
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
@@ -258,6 +256,7 @@ function wirePage() {
     map.hide();
     keepEndInViewNow();
   });
+  map.wire();
   elements.forgetMap.addEventListener('click', () => map.onForget(play.place()));
   elements.map.addEventListener('keydown', (event) => {
     map.onKeyDown(event);
