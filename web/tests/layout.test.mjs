@@ -11,6 +11,7 @@ import { describe, test } from 'node:test';
 import {
   DESKTOP,
   PHONE,
+  axeViolations,
   openFromPicker,
   openMenu,
   playLines,
@@ -201,6 +202,7 @@ describe('the Menu', () => {
       }
     }
     await menu.evaluate((dialog) => { dialog.scrollTop = 0; });
+    assert.deepEqual(await axeViolations(page), []);
     await screenshot(page, 'menu-phone');
     // Over the game: the text did not move for it.
     assert.equal((await newestLine(page)).top, before.top);

@@ -327,6 +327,26 @@ describe('the whole cave at a glance', () => {
     });
   }
 
+  test('two fingers apart zoom the drawing on a phone, not the page', async () => {
+    const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: PHONE, hasTouch: true, isMobile: true });
+    await playLines(page, WALK);
+    await openMap(page);
+    const fitted = await drawingFit(page);
+    const box = await page.locator('#map-drawing').boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    const cdp = await page.context().newCDPSession(page);
+    const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+    for (const apart of [30, 45, 60, 80]) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(apart) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const zoomed = await drawingFit(page);
+    assert.ok(zoomed.labelPx > fitted.labelPx * 2, JSON.stringify({ fitted, zoomed }));
+    assert.ok(zoomed.here, JSON.stringify(zoomed));
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+  });
+
   test('Ctrl and the wheel zoom the drawing, not the page', async () => {
     const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: DESKTOP });
     await playLines(page, WALK);
