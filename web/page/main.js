@@ -122,6 +122,9 @@ const play = createPlay({
   },
   onAnswered: () => pad.wait(),
   onEnd() {
+    // A finished game's record is gone by design: a reload must not take
+    // that for a storage that lost it.
+    session.remove(records.key('tab'));
     pad.clear();
     elements.hint.textContent = '';
     // The game's last words go to the log first; the focus moves after them.
@@ -307,6 +310,17 @@ function claimWhileLoading() {
   return claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
 }
 
+// This tab played a game that its storage no longer holds: the browser
+// clears what the page keeps, and the player hears of it now, not after
+// losing the next game too.
+function noticeLostGame(first) {
+  const own = session.get(records.key('tab'));
+  if (runStore.usable && own !== null && !first.saved.some((run) => run.id === own)) {
+    screen.notice('This browser has cleared the game this tab was playing, and may do so again: ' +
+      '"Save game to file" keeps a game for good.');
+  }
+}
+
 // The page's usual start, after the sentence that refused a link to watch.
 function startPlaying(problem, first = null) {
   if (problem !== null) {
@@ -316,6 +330,7 @@ function startPlaying(problem, first = null) {
     history.replaceState(null, '', address);
   }
   const claimed = first ?? claimWhileLoading();
+  noticeLostGame(claimed);
   gameFiles.wire();
   showMap(map.startsShown());
   play.play((instance, isCurrent) => firstRun.chooseFirstRun(instance, claimed, isCurrent));

@@ -9,10 +9,11 @@ import { addStep, emptyMap, forget, merge, parseMap, serializeMap } from './mapM
 // south, east, west); up and down leave a room from its corners.
 const WAY_VECTORS = [[0.7, -0.7], [-0.7, 0.7], [0, -1], [0, 1], [1, 0], [-1, 0]];
 const OPPOSITE_WAY = [1, 0, 3, 2, 5, 4];
-// The drawing's units: 16 to an em, so that at its largest it grows with the
-// text and its labels are the text's size. A cell of the layout's grid, the box of a room
-// inside it, and its label: every room's label wraps to at most four lines
-// of 15 columns, and a column of the page's monospace is about 9.6 units.
+// The drawing's units: 16 to an em, so that zoomed in all the way it grows
+// with the text and its labels are the text's size. A cell of the layout's
+// grid, the box of a room inside it, and its label: every room's label wraps
+// to at most four lines of 15 columns, and a column of the page's monospace
+// is about 9.6 units.
 const UNITS_PER_EM = 16;
 const CELL = { width: 196, height: 124 };
 const BOX = { width: 160, height: 92 };
@@ -146,7 +147,8 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   // Sizes the drawing at the player's zoom, or fitted to its window.
   function scale() {
     const svg = elements.mapDrawing.querySelector('svg');
-    if (!svg) return;
+    // A hidden map has no window to fit.
+    if (!svg || elements.mapDrawing.clientWidth === 0) return null;
     const fit = fitted(svg);
     const at = zoom === null ? fit : Math.max(fit, zoom);
     const { width, height } = svg.viewBox.baseVal;

@@ -276,4 +276,26 @@ describe('notices', () => {
       });
     }
   }
+
+  test("a storage that lost this tab's game is told of once, and a game that ended is no loss", async () => {
+    const { page } = await site.openGame(1);
+    const notices = () => page.getByRole('status').locator('p').allTextContents();
+    await playLines(page, ['n', 'i']);
+    // The browser clears the page's storage behind its back.
+    await page.evaluate(() => {
+      for (const key of Object.keys(localStorage)) if (key.includes(':run:')) localStorage.removeItem(key);
+    });
+    await page.reload();
+    await waitForQuestion(page);
+    assert.deepEqual(await notices(), ['This browser has cleared the game this tab was playing, and may do so ' +
+      'again: "Save game to file" keeps a game for good.']);
+    await page.reload();
+    await waitForQuestion(page);
+    assert.deepEqual(await notices(), [], 'the new game is kept');
+    // A game that ends is forgotten as it should be.
+    await playLines(page, ['n', 'q', 'n']);
+    await page.reload();
+    await waitForQuestion(page);
+    assert.deepEqual(await notices(), []);
+  });
 });
