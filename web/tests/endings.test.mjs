@@ -10,8 +10,9 @@ import { describe, test } from 'node:test';
 
 import {
   SITE_DIR,
-  axeViolations,
   WALK_TO_THE_SANDS,
+  axeViolations,
+  chooseInMenu,
   expectSameAsTerminal,
   openFromPicker,
   openTab,
@@ -33,7 +34,7 @@ const REPAIR_SHOP = ['y', 'I am ready', 'n', 'g', 'y', 's', 's'];
 
 // What the Endings dialog shows, closed again after.
 async function shownEndings(page) {
-  await page.getByRole('button', { name: 'Endings' }).click();
+  await chooseInMenu(page, 'Endings');
   const dialog = page.getByRole('dialog', { name: 'Endings' });
   const shown = {
     count: await dialog.locator('#endings-count').textContent(),
@@ -114,7 +115,7 @@ describe('the endings found', () => {
     assert.equal(shown.count, '2 of 17 found');
     assert.ok(onlyFound({ 11: 'Repair shop', 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
     assert.deepEqual(shown.deaths, ['Burned up on the sands']);
-    await page.getByRole('button', { name: 'Endings' }).click();
+    await chooseInMenu(page, 'Endings');
     assert.deepEqual(await axeViolations(page), []);
     await screenshot(page, 'endings');
   });
