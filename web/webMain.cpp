@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/random.hpp"
+#include "game/deathCause.hpp"
 #include "game/mainLoop.hpp"
 #include "game/savedGame.hpp"
 #include "game/savedGameJson.hpp"
@@ -101,8 +102,9 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
 // What the page takes from the game rather than saying it again, as one
 // JSON object: the version a saved run must match to be replayed, the rule of
 // a typed line (what an Esc clears, how much is kept), the words of the
-// ways, in direction order, and the names of the homecoming endings, in the
-// order of the table of endings, for the page's record of those found.
+// ways, in direction order, the names of the homecoming endings, in the
+// order of the table of endings, and the names of the ways of dying, for
+// the page's record of those found.
 EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
   static const std::string facts = [] {
     std::string text = "{\"version\":";
@@ -118,6 +120,14 @@ EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
     for (int e = 0; e < ENDING_COUNT; ++e) {
       if (e > 0) text += ',';
       appendJsonString(text, endingText(static_cast<Ending>(e)).name);
+    }
+    text += "],\"deaths\":[";
+    // Every way after NONE, in order: the first without a name is past the last.
+    for (int c = static_cast<int>(DeathCause::NONE) + 1;; ++c) {
+      const std::string_view name = deathCauseName(static_cast<DeathCause>(c));
+      if (name.empty()) break;
+      if (text.back() != '[') text += ',';
+      appendJsonString(text, name);
     }
     return text + "]}";
   }();

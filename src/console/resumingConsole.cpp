@@ -1,8 +1,13 @@
 #include "console/resumingConsole.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
+
+// The most of the replay's screen kept before the rows above its last
+// screen are let go: many screens' worth, so that it is seldom done.
+constexpr std::size_t MOST_KEPT = 64 * 1024;
 
 // The start of the last `rows` rows of a screen: the row the text ends on
 // (the cursor's, empty after a line end) and the rows above it.
@@ -15,11 +20,15 @@ std::size_t startOfLastRows(std::string_view screen, std::size_t rows) {
 }
 
 // A typed line as the terminal echoed it: a control character shown as ^
-// and a letter, so that it takes a place on the screen and moves nothing.
+// and a letter, so that it takes a place on the screen and moves nothing;
+// but a tab as itself, since the terminal's echo of control characters
+// leaves tabs to move the cursor as typed.
 std::string echoOf(std::string_view typed) {
   std::string echo;
   for (const char c : typed) {
-    if (c == 0x7F) {
+    if (c == '\t') {
+      echo += c;
+    } else if (c == 0x7F) {
       echo += "^?";
     } else if (static_cast<unsigned char>(c) < 0x20) {
       echo += '^';
@@ -33,28 +42,24 @@ std::string echoOf(std::string_view typed) {
 
 }  // namespace
 
-ResumingConsole::ResumingConsole(LineConsole& player, Recorder record,
-                                 std::optional<std::vector<std::string>> savedLines)
+ResumingConsole::ResumingConsole(LineConsole& player, Recorder record, SavedLines savedLines)
     : player_(player),
       record_(std::move(record)),
-      savedLines_(savedLines ? std::move(*savedLines) : std::vector<std::string>{}),
-      replaying_(savedLines.has_value()) {}
+      savedLines_(std::move(savedLines)),
+      replaying_(static_cast<bool>(savedLines_)) {}
 
 void ResumingConsole::keep(std::string_view text) {
-  for (const char c : text) {
-    if (c == BELL) continue;  // a sound of the past, not part of the screen
-    kept_ += c;
-    if (c == '\n') ++keptLineEnds_;
-  }
-  // Cut back to one screen once it holds three.
-  if (keptLineEnds_ >= 3 * SCREEN_ROWS) {
-    kept_.erase(0, startOfLastRows(kept_, SCREEN_ROWS));
-    keptLineEnds_ = SCREEN_ROWS - 1;
-  }
+  // A long replay is mostly this, so it only appends; the rows above the
+  // last screen go now and then, and the bells when the screen is shown.
+  kept_.append(text);
+  if (kept_.size() >= MOST_KEPT) kept_.erase(0, startOfLastRows(kept_, SCREEN_ROWS));
 }
 
 std::string ResumingConsole::screenAsItStands() const {
-  return kept_.substr(startOfLastRows(kept_, SCREEN_ROWS));
+  std::string screen = kept_.substr(startOfLastRows(kept_, SCREEN_ROWS));
+  // The bells rang in the past, and are no part of the screen.
+  std::erase(screen, BELL);
+  return screen;
 }
 
 void ResumingConsole::write(std::string_view text) {
@@ -84,7 +89,6 @@ void ResumingConsole::endLine() {
 void ResumingConsole::clearScreen() {
   if (replaying_) {
     kept_.clear();
-    keptLineEnds_ = 0;
   } else {
     player_.clearScreen();
   }
@@ -95,19 +99,19 @@ void ResumingConsole::flush() {
 }
 
 std::string_view ResumingConsole::readLine() {
-  if (replaying_ && nextSaved_ < savedLines_.size()) {
-    const std::string& typed = savedLines_[nextSaved_++];
-    keep(echoOf(typed));
-    keep("\n");
-    return typed;
-  }
   if (replaying_) {
+    if (const std::optional<std::string_view> typed = savedLines_()) {
+      keep(echoOf(*typed));
+      keep("\n");
+      return *typed;
+    }
     // The player takes over on a fresh screen, as the game left it.
     replaying_ = false;
     player_.clearScreen();
     player_.write(screenAsItStands());
     kept_.clear();
     kept_.shrink_to_fit();
+    savedLines_ = nullptr;
   }
   const std::string_view typed = player_.readTypedLine();
   record_(typed);

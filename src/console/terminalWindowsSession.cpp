@@ -4,7 +4,6 @@
 #include <cerrno>
 
 #include "console/console.hpp"
-#include "console/textEncoding.hpp"
 
 namespace {
 
@@ -36,9 +35,6 @@ bool isWideBlockFont(std::u16string_view name) {
            || (unit >= 0xFF01 && unit <= 0xFF5E);  // full-width letters
   });
 }
-
-constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
-constexpr char16_t END_OF_INPUT_KEY = 26;  // Ctrl-Z
 
 }  // namespace
 
@@ -103,51 +99,17 @@ int WindowsConsoleSession::write(std::string_view text) {
     }
     if (screenFailed_) return EIO;
   }
-  for (const char c : text) decode(static_cast<unsigned char>(c));
+  for (const char c : text) {
+    written_.take(static_cast<unsigned char>(c),
+                  [this](std::uint32_t codePoint) { put(codePoint); });
+  }
   return sendPending() ? 0 : EIO;
-}
-
-// One byte of UTF-8, as the UTF-8 standard decodes a stream: a byte that
-// cannot continue the sequence so far stands for one replacement character
-// and is then read afresh, so no valid text is ever swallowed.
-void WindowsConsoleSession::decode(unsigned char byte) {
-  if (needed_ > 0) {
-    if (byte >= lower_ && byte <= upper_) {
-      codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
-      lower_ = 0x80;
-      upper_ = 0xBF;
-      if (--needed_ == 0) put(codePoint_);
-      return;
-    }
-    needed_ = 0;
-    lower_ = 0x80;
-    upper_ = 0xBF;
-    put(REPLACEMENT_CHARACTER);
-  }
-  if (byte < 0x80) {
-    put(byte);
-  } else if (byte >= 0xC2 && byte <= 0xDF) {
-    needed_ = 1;
-    codePoint_ = byte & 0x1F;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    needed_ = 2;
-    codePoint_ = byte & 0x0F;
-    if (byte == 0xE0) lower_ = 0xA0;  // no overlong forms
-    if (byte == 0xED) upper_ = 0x9F;  // no surrogates
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    needed_ = 3;
-    codePoint_ = byte & 0x07;
-    if (byte == 0xF0) lower_ = 0x90;  // no overlong forms
-    if (byte == 0xF4) upper_ = 0x8F;  // nothing beyond U+10FFFF
-  } else {
-    put(REPLACEMENT_CHARACTER);
-  }
 }
 
 // The buffer goes out before it could take only half of a pair, so every
 // write to the console holds whole characters.
 void WindowsConsoleSession::put(std::uint32_t codePoint) {
-  if (wrapsAtOnce_ && !advanceCursor(codePoint)) return;
+  if (wrapsAtOnce_ && !wrap_.advance(codePoint)) return;
   if (pending_.size() - pendingSize_ < 2 && !sendPending()) return;
   if (codePoint < 0x10000) {
     pending_[pendingSize_++] = static_cast<char16_t>(codePoint);
@@ -158,34 +120,16 @@ void WindowsConsoleSession::put(std::uint32_t codePoint) {
   pending_[pendingSize_++] = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
 }
 
-// Follows the cursor over one character; false for a line end that the
-// wrap of a full row has made already. The game writes no control
-// character but the line end and the bell, which moves nothing.
-bool WindowsConsoleSession::advanceCursor(std::uint32_t codePoint) {
-  const bool wrapped = wrapped_;
-  if (codePoint == '\n' || codePoint == '\r') {
-    column_ = 0;
-    // After a CR the wrap still stands: an LF would still leave a blank row.
-    wrapped_ = wrapped && codePoint == '\r';
-    return !(wrapped && codePoint == '\n');
-  }
-  if (codePoint < 0x20) return true;
-  wrapped_ = false;
-  if (width_ > 0 && ++column_ >= width_) {
-    column_ = 0;
-    wrapped_ = true;
-  }
-  return true;
-}
-
 // Where the cursor stands once the console has moved it itself: at the
 // start, after the clear, after the echo of a typed line. The row's width
 // is read again too, since the player may change it in the window's
 // properties.
 void WindowsConsoleSession::findCursor() {
   if (!wrapsAtOnce_) return;
-  wrapped_ = false;
-  if (!calls_.cursor(column_, width_)) width_ = 0;
+  std::uint32_t column = 0;
+  std::uint32_t width = 0;
+  if (!calls_.cursor(column, width)) width = 0;
+  wrap_.place(column, width);
 }
 
 bool WindowsConsoleSession::sendPending() {
@@ -240,11 +184,8 @@ void WindowsConsoleSession::clear() {
 }
 
 std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
-  // At most three bytes of UTF-8 for each unit read, and three more for a
-  // first half of a pair held over from the last read: when the unit after
-  // it is no second half, the half stands for U+FFFD before that unit.
-  const std::size_t room = (size - 3) / 3;
-  while (!keyboardEnded_) {
+  const std::size_t room = Utf16LineReader::unitsFitting(size);
+  while (!typedLines_.ended()) {
     const auto units = static_cast<std::uint32_t>(std::min(room, typed_.size()));
     const ConsoleRead got = calls_.read(typed_.data(), units);
     if (got.interrupted) {
@@ -257,47 +198,11 @@ std::size_t WindowsConsoleSession::read(char* buffer, std::size_t size) {
     }
     if (got.count == 0) return 0;
     findCursor();
-    const std::size_t n = toUtf8(typed_.data(), got.count, buffer);
+    const std::size_t n = typedLines_.toUtf8(typed_.data(), got.count, buffer);
     // A read that held only the LF of a CR LF gives nothing, and is no end.
     if (n > 0) return n;
   }
   return 0;
-}
-
-// The typed units as UTF-8 with a line end after each CR, so that a console
-// whose line input was turned off by someone else still ends a line where
-// the player pressed Enter. Stops at a Ctrl-Z at the start of a line: how
-// Windows players end input.
-std::size_t WindowsConsoleSession::toUtf8(const char16_t* units, std::uint32_t count, char* out) {
-  std::size_t size = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const char16_t unit = units[i];
-    if (highSurrogate_ != 0) {
-      const char16_t high = highSurrogate_;
-      highSurrogate_ = 0;
-      if (isLowSurrogate(unit)) {
-        size += encodeUtf8(joinSurrogates(high, unit), out + size);
-        continue;
-      }
-      size += encodeUtf8(REPLACEMENT_CHARACTER, out + size);
-    }
-    if (unit == END_OF_INPUT_KEY && atLineStart_) {
-      keyboardEnded_ = true;
-      return size;
-    }
-    const bool lineFeedOfReturn = unit == '\n' && afterReturn_;
-    afterReturn_ = unit == '\r';
-    atLineStart_ = unit == '\r' || unit == '\n';
-    if (lineFeedOfReturn) continue;
-    if (atLineStart_) {
-      out[size++] = '\n';
-    } else if (isHighSurrogate(unit)) {
-      highSurrogate_ = unit;
-    } else {
-      size += encodeUtf8(isLowSurrogate(unit) ? REPLACEMENT_CHARACTER : unit, out + size);
-    }
-  }
-  return size;
 }
 
 void WindowsConsoleSession::finish() {
@@ -306,13 +211,8 @@ void WindowsConsoleSession::finish() {
     if (ending_) return awaitTheEnd(guard);
   }
   // A sequence the game never finished is shown for what it is.
-  if (needed_ > 0) {
-    needed_ = 0;
-    lower_ = 0x80;
-    upper_ = 0xBF;
-    put(REPLACEMENT_CHARACTER);
-    sendPending();
-  }
+  written_.finish([this](std::uint32_t codePoint) { put(codePoint); });
+  sendPending();
   bool holdWindow = false;
   {
     Guard guard(lock_);

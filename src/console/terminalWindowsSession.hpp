@@ -9,13 +9,15 @@
 #include <string_view>
 
 #include "console/terminalSystem.hpp"
+#include "console/terminalWindowsText.hpp"
+#include "console/terminalWindowsWrap.hpp"
 
 // A Windows console as the game uses it: the modes it sets and puts back,
-// the game's UTF-8 turned into the console's own UTF-16, typed lines turned
-// back into UTF-8, how Ctrl-C ends the run, and whether the window is held
-// open at the end. It reaches the console only through WindowsConsoleCalls,
-// so it builds on every system and its tests drive it with a fake;
-// terminalWindowsCalls.cpp answers the calls with the real ones.
+// how Ctrl-C ends the run, and whether the window is held open at the end;
+// the text goes through the values of terminalWindowsText.hpp and
+// terminalWindowsWrap.hpp. It reaches the console only through
+// WindowsConsoleCalls, so it builds on every system and its tests drive it
+// with a fake; terminalWindowsCalls.cpp answers the calls with the real ones.
 
 // The console's mode bits that the game sets or clears, numbered as Windows
 // numbers them (the names differ from the system's, whose are macros).
@@ -148,9 +150,7 @@ class WindowsConsoleSession {
 
   bool settleMode(ConsoleStream stream, StreamState& state, std::uint32_t mode);
   void restoreModes();
-  void decode(unsigned char byte);
   void put(std::uint32_t codePoint);
-  bool advanceCursor(std::uint32_t codePoint);
   void findCursor();
   bool sendPending();
   template <typename Output>
@@ -159,7 +159,6 @@ class WindowsConsoleSession {
   void endRun(Guard& guard, bool keys);
   void exitNow();
   void awaitTheEnd(Guard& guard);
-  std::size_t toUtf8(const char16_t* units, std::uint32_t count, char* out);
   void waitForEnter();
 
   WindowsConsoleCalls& calls_;
@@ -179,26 +178,15 @@ class WindowsConsoleSession {
   bool screenFailed_ = false;   // a write failed, so nothing more is written
 
   // The game's thread alone touches these: what it wrote that is not out
-  // yet. The UTF-8 sequence being read: bytes still to come, the bits so
-  // far, and the range of the next byte, as the UTF-8 standard bounds it.
-  int needed_ = 0;
-  std::uint32_t codePoint_ = 0;
-  unsigned char lower_ = 0x80;
-  unsigned char upper_ = 0xBF;
+  // yet, and where the cursor stands on a console that wraps a full row at
+  // once.
+  Utf8Decoder written_;
   std::array<char16_t, 2048> pending_{};  // UTF-16 yet to be written
   std::size_t pendingSize_ = 0;
-  // Where the cursor stands, on a console that wraps a full row at once:
-  // the width of a row (0 when it cannot be told), the column, and whether
-  // the last character filled its row and the cursor went on to the next.
   bool wrapsAtOnce_ = false;
-  std::uint32_t width_ = 0;
-  std::uint32_t column_ = 0;
-  bool wrapped_ = false;
+  RowWrap wrap_;
 
   // Only the main thread reads.
   std::array<char16_t, 1024> typed_{};
-  char16_t highSurrogate_ = 0;  // the first half of a pair whose second is still to come
-  bool afterReturn_ = false;    // the last unit was a CR, so an LF now is the same line end
-  bool atLineStart_ = true;
-  bool keyboardEnded_ = false;  // the player typed Ctrl-Z at the start of a line
+  Utf16LineReader typedLines_;
 };

@@ -11,29 +11,15 @@ unsigned char byteAt(std::string_view text, std::size_t at) {
 // A byte of no character: a stray continuation, a lead cut short, an
 // overlong form, a surrogate, or past U+10FFFF.
 std::size_t utf8Length(std::string_view text) {
-  const unsigned lead = byteAt(text, 0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned low = 0x80;  // the bounds of the second byte, narrower after some leads
-  unsigned high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
+  const Utf8Lead lead = utf8Lead(byteAt(text, 0));
+  if (lead.length <= 1) return lead.length;
+  if (text.size() < lead.length || byteAt(text, 1) < lead.low || byteAt(text, 1) > lead.high) {
     return 0;
   }
-  if (text.size() < length || byteAt(text, 1) < low || byteAt(text, 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
+  for (std::size_t i = 2; i < lead.length; ++i) {
     if ((byteAt(text, i) & 0xC0) != 0x80) return 0;
   }
-  return length;
+  return lead.length;
 }
 
 std::size_t encodeUtf8(std::uint32_t codePoint, char* out) {

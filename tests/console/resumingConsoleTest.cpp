@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,14 +36,24 @@ RecordingConsole playUninterrupted() {
 }
 
 // The seeded game played on a ResumingConsole over the player's console,
-// which the test then asks how the run went.
+// which the test then asks how the run went; saved lines given one at a
+// time, as a file gives them, counting those the game asked for.
 struct ResumedRun {
   ResumedRun(LineConsole& player, ResumingConsole::Recorder record,
              std::optional<std::vector<std::string>> savedLines)
-      : console(player, std::move(record), std::move(savedLines)) {
+      : saved(savedLines.value_or(std::vector<std::string>{})),
+        console(player, std::move(record), savedLines ? replayed() : nullptr) {
     MersenneRandom random(SEED);
     playGrimdelve(console, random);
   }
+  ResumingConsole::SavedLines replayed() {
+    return [this]() -> std::optional<std::string_view> {
+      if (taken == saved.size()) return std::nullopt;
+      return saved[taken++];
+    };
+  }
+  std::vector<std::string> saved;
+  std::size_t taken = 0;
   ResumingConsole console;
 };
 
@@ -91,6 +102,46 @@ TEST(ResumingConsole, GoesOnFromEveryQuestionWithTheScreenAsItStoodThere) {
   }
 }
 
+// A long stretch without a clear (here refused commands, each with its
+// bell) is more than the replay keeps whole: past 64 KiB it lets go of the
+// rows above the last screen, and still shows that screen as it stood at
+// every question around that point.
+TEST(ResumingConsole, ShowsTheLastScreenOfALongRunWithoutAClear) {
+  std::vector<std::string> run = {"n"};
+  run.insert(run.end(), 1000, "x");
+  run.insert(run.end(), {"q", "n"});
+  RecordingConsole whole(run);
+  MersenneRandom random(SEED);
+  playGrimdelve(whole, random);
+  const std::string& screen = whole.screen();
+  const std::size_t clear = screen.rfind("<CLEAR>") + 7;
+  ASSERT_LT(clear, whole.reads()[1].screenAt);
+
+  // Where the bells stand, each a byte on the replay's screen.
+  std::vector<std::size_t> bells;
+  for (std::size_t at = clear; (at = screen.find("<BELL>", at)) != std::string::npos; at += 6)
+    bells.push_back(at);
+
+  std::size_t tried = 0;
+  for (std::size_t saved = 1; saved <= 1000; ++saved) {
+    const std::size_t question = whole.reads()[saved].screenAt;
+    const auto bellsBefore = static_cast<std::size_t>(
+        std::lower_bound(bells.begin(), bells.end(), question) - bells.begin());
+    const std::size_t kept = question - clear - 5 * bellsBefore;
+    if (kept < 62 * 1024 || kept > 68 * 1024) continue;
+    SCOPED_TRACE(testing::Message() << saved << " lines saved");
+    ++tried;
+    ScriptedConsole player(
+        std::vector<std::string>(run.begin() + static_cast<std::ptrdiff_t>(saved), run.end()));
+    const ResumedRun resumed(
+        player, [](std::string_view) {},
+        std::vector<std::string>(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(saved)));
+    ASSERT_EQ(player.screen(),
+              "<CLEAR>" + lastScreen(screen.substr(0, question)) + screen.substr(question));
+  }
+  EXPECT_GT(tried, SCREEN_ROWS);
+}
+
 TEST(ResumingConsole, ANewRunGoesStraightToThePlayerAndRecordsEveryLine) {
   const RecordingConsole whole = playUninterrupted();
   ScriptedConsole player(RUN);
@@ -121,20 +172,21 @@ TEST(ResumingConsole, TellsARunThatEndsWithinItsSavedLines) {
     const ResumedRun run(
         player, [&recorded](std::string_view) { recorded = true; }, c.saved);
     EXPECT_TRUE(run.console.replaying());
-    EXPECT_EQ(run.console.savedLinesLeft(), c.left);
+    EXPECT_EQ(run.saved.size() - run.taken, c.left);
     EXPECT_EQ(player.screen(), "");
     EXPECT_FALSE(recorded);
   }
 }
 
 // The replayed screen shows a typed control character as the terminal
-// echoes it, so that nothing from the file moves the cursor or rings.
+// echoes it, so that nothing from the file moves the cursor or rings; a tab
+// as the tab it was.
 TEST(ResumingConsole, ShowsControlCharactersOfTypedLinesAsTheTerminalEchoesThem) {
   ScriptedConsole player({"q", "n"});
   const ResumedRun run(
       player, [](std::string_view) {},
       std::vector<std::string>{"n", std::string("\tn\x7F\r\a\0x", 7)});
-  EXPECT_NE(player.screen().find("What do you want to do? ^In^?^M^G^@x\n"), std::string::npos)
+  EXPECT_NE(player.screen().find("What do you want to do? \tn^?^M^G^@x\n"), std::string::npos)
       << player.screen();
 }
 

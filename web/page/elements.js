@@ -40,6 +40,8 @@ export function findElements() {
     hideMap: byId('hide-map'),
     forgetMap: byId('forget-map'),
     mapDrawing: byId('map-drawing'),
+    zoomIn: byId('zoom-in'),
+    zoomOut: byId('zoom-out'),
     mapRooms: byId('map-rooms'),
     mapEmpty: byId('map-empty'),
     mapListTitle: byId('map-list-title'),
@@ -51,6 +53,7 @@ export function findElements() {
     otherVersionText: byId('other-version-text'),
     finishThere: byId('finish-there'),
     saveGame: byId('save-game'),
+    saveNote: byId('save-note'),
     openGame: byId('open-game'),
     openGameFile: byId('open-game-file'),
     confirmOpen: byId('confirm-open'),
@@ -73,8 +76,8 @@ export function findElements() {
   };
   // What acts on a game of the player's own: not there while watching one.
   elements.shownWhilePlaying = [
-    elements.copyLink, elements.saveTranscript, elements.saveGame, elements.openGame, elements.shareGame,
-    elements.mapButton,
+    elements.copyLink, elements.saveTranscript, elements.saveGame, elements.saveNote, elements.openGame,
+    elements.shareGame, elements.mapButton,
   ];
   return elements;
 }

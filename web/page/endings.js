@@ -2,89 +2,109 @@
 // and the ways the player has died: kept for this place of the page from game
 // to game and from version to version, apart from the saved games and never
 // pruned with them. The game tells the page of each ending and death by
-// name (its facts name the endings in order); the names are the record's
-// keys, the same in every version. Only a game played here to its end counts:
-// the caller leaves out the endings of replayed lines.
+// name, and names them all in its facts (the endings in order); the names
+// are the keys, the same in every version. Only a game played here to its
+// end counts: the caller leaves out the endings of replayed lines.
+//
+// Each finding has a key of its own, written once with the time it was
+// first found, so that tabs finding things at the same moment never write
+// over one another's: a record read, added to and written back whole would
+// lose what another tab wrote in between. Only the game's own names are
+// looked up, so whatever else the storage holds is never read.
 
+// The one record that earlier pages kept, all findings under one key: still
+// read, never written.
 export const ENDINGS_FORMAT = 1;
-// A name longer than this is no name the game gives.
-const LONGEST_NAME = 100;
 
-function emptyEndings() {
-  return { endings: new Map(), deaths: new Map(), foreign: false };
+// The latest time a date can be shown for; later is no time the page wrote.
+const LATEST_TIME = 8.64e15;
+
+const KEY_OF_KIND = { endings: 'ending:', deaths: 'death:' };
+
+function isTime(time) {
+  return Number.isFinite(time) && time >= 0 && time <= LATEST_TIME;
 }
 
-// A stored record, checked; a damaged one, or none, is an empty record, and
-// a damaged entry is left out. A record of another format belongs to another
-// version of the page: read as empty and marked foreign, never to be
-// written over.
-export function parseEndings(text) {
+// A finding's stored time, or null for none or a damaged one.
+export function parseTime(text) {
+  if (typeof text !== 'string' || !/^[0-9]{1,16}$/.test(text)) return null;
+  const time = Number(text);
+  return isTime(time) ? time : null;
+}
+
+// The earliest times in the earlier pages' record of the names asked for
+// ({ endings: [...], deaths: [...] }), as one map a kind. A damaged record,
+// or none, holds nothing, and a damaged entry is left out; a record of
+// another format belongs to another version of the page and is not read.
+export function earlierRecord(text, names) {
+  const times = { endings: new Map(), deaths: new Map() };
   let value = null;
   try {
-    value = JSON.parse(text);
+    value = text === null ? null : JSON.parse(text);
   } catch {
-    return emptyEndings();
+    return times;
   }
-  if (value === null || typeof value !== 'object' || !Number.isInteger(value.format)) return emptyEndings();
-  if (value.format !== ENDINGS_FORMAT) return { ...emptyEndings(), foreign: true };
-  return { endings: firstTimes(value.endings), deaths: firstTimes(value.deaths), foreign: false };
-}
-
-// [name, time] pairs as a map of each name to the earliest time given.
-function firstTimes(pairs) {
-  const times = new Map();
-  if (!Array.isArray(pairs)) return times;
-  for (const pair of pairs) {
-    if (!Array.isArray(pair) || pair.length !== 2) continue;
-    const [name, time] = pair;
-    if (typeof name !== 'string' || name === '' || name.length > LONGEST_NAME) continue;
-    if (!Number.isFinite(time) || time < 0) continue;
-    noteFirst(times, name, time);
+  if (value === null || typeof value !== 'object' || value.format !== ENDINGS_FORMAT) return times;
+  for (const kind of Object.keys(times)) {
+    const wanted = new Set(names[kind] ?? []);
+    const pairs = value[kind];
+    if (!Array.isArray(pairs)) continue;
+    for (const pair of pairs) {
+      if (!Array.isArray(pair) || pair.length !== 2) continue;
+      const [name, time] = pair;
+      if (wanted.has(name) && isTime(time)) keepEarlier(times[kind], name, time);
+    }
   }
   return times;
 }
 
-export function serializeEndings(record) {
-  return JSON.stringify({ format: ENDINGS_FORMAT, endings: [...record.endings], deaths: [...record.deaths] });
-}
-
-// Notes a name at a time, unless it was noted earlier; true when it is new.
-function noteFirst(times, name, time) {
+function keepEarlier(times, name, time) {
   const known = times.get(name);
-  if (known !== undefined && known <= time) return false;
-  times.set(name, time);
-  return known === undefined;
+  if (known === undefined || time < known) times.set(name, time);
 }
 
 // What the Endings dialog shows: of the game's endings (names, in the
-// table's order) those found and when, the rest as null; the deaths in the
-// order they first came. An ending of another version that this game does
-// not name is kept but not counted.
-export function endingsSummary(record, names) {
-  const endings = names.map((name) => ({ name, first: record.endings.get(name) ?? null }));
+// table's order) those found and when, the rest as null; of its ways of
+// dying those found, in the order they first came. times: a map a kind.
+export function endingsSummary(times, { endings: names, deaths: causes }) {
+  const endings = names.map((name) => ({ name, first: times.endings.get(name) ?? null }));
   return {
     found: endings.filter((ending) => ending.first !== null).length,
     total: names.length,
     endings,
-    deaths: [...record.deaths].sort((a, b) => a[1] - b[1]).map(([cause, first]) => ({ cause, first })),
+    deaths: causes.filter((cause) => times.deaths.has(cause))
+      .map((cause) => ({ cause, first: times.deaths.get(cause) }))
+      .sort((a, b) => a.first - b.first),
   };
 }
 
-// store: storage.js's; key(name): records.js's; clock() the time now. The
-// record is read afresh for every note, so that the tabs of one place add
-// to one record and never write over another's ending.
+// store: storage.js's; key(name): records.js's; clock() the time now.
 export function createEndings({ store, key, clock = Date.now }) {
-  const read = () => parseEndings(store.get(key('endings')));
+  const findingKey = (kind, name) => key(`${KEY_OF_KIND[kind]}${name}`);
 
+  // The earliest times of the names asked for, from their own keys and the
+  // earlier record.
+  function read(names) {
+    const times = earlierRecord(store.get(key('endings')), names);
+    for (const kind of Object.keys(times)) {
+      for (const name of names[kind] ?? []) {
+        const time = parseTime(store.get(findingKey(kind, name)));
+        if (time !== null) keepEarlier(times[kind], name, time);
+      }
+    }
+    return times;
+  }
+
+  // True when the finding is new and now kept.
   function note(kind, name) {
-    const record = read();
-    if (record.foreign || !noteFirst(record[kind], name, clock())) return false;
-    return store.set(key('endings'), serializeEndings(record));
+    if (read({ [kind]: [name] })[kind].has(name)) return false;
+    return store.set(findingKey(kind, name), String(Math.floor(clock())));
   }
 
   return {
     reached: (name) => note('endings', name),
     died: (cause) => note('deaths', cause),
-    summary: (names) => endingsSummary(read(), names),
+    // names: the game's, { endings: [...], deaths: [...] }.
+    summary: (names) => endingsSummary(read(names), names),
   };
 }

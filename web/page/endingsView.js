@@ -5,13 +5,13 @@
 const BLANK = '_'.repeat(16);
 
 // elements: endingsButton, endings (the dialog), endingsCount, endingsList,
-// deathsList, noDeaths, closeEndings; endings: endings.js's; names() the
-// game's names of its endings, null until it has loaded.
-export function createEndingsView({ elements, endings, names }) {
+// deathsList, noDeaths, closeEndings; endings: endings.js's; facts() the
+// game's facts (game.js's gameFacts), null until it has loaded.
+export function createEndingsView({ elements, endings, facts }) {
   function show() {
-    const known = names();
+    const known = facts();
     if (known === null) return;
-    const summary = endings.summary(known);
+    const summary = endings.summary({ endings: known.endingNames, deaths: known.deathCauses });
     elements.endingsCount.textContent = `${summary.found} of ${summary.total} found`;
     elements.endingsList.replaceChildren(...summary.endings.map(endingItem));
     elements.deathsList.replaceChildren(...summary.deaths.map(({ cause, first }) => item(cause, first)));

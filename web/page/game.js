@@ -72,8 +72,8 @@ export function startGame(hooks, compiled) {
 }
 
 // What the page must know of the game and takes from it rather than saying
-// again: its version, the rule for typed lines, the words of the ways and
-// the names of its endings.
+// again: its version, the rule for typed lines, the words of the ways, the
+// names of its endings and of its ways of dying.
 export function gameFacts(game) {
   const facts = JSON.parse(game.UTF8ToString(game._grimdelveFacts()));
   return {
@@ -81,6 +81,7 @@ export function gameFacts(game) {
     typedLine: { escape: String.fromCharCode(facts.escape), maxBytes: facts.maxTypedLine },
     wayWords: facts.directions,
     endingNames: facts.endings,
+    deathCauses: facts.deaths,
   };
 }
 

@@ -91,7 +91,7 @@ const preferences = createPreferences({
   },
 });
 const endings = createEndings({ store, key: records.key });
-const endingsView = createEndingsView({ elements, endings, names: () => game.facts?.endingNames ?? null });
+const endingsView = createEndingsView({ elements, endings, facts: () => game.facts ?? null });
 const play = createPlay({
   elements, screen, records, map, store: runStore, game, endings,
   ringBell() {
@@ -122,6 +122,9 @@ const play = createPlay({
   },
   onAnswered: () => pad.wait(),
   onEnd() {
+    // A finished game's record is gone by design: a reload must not take
+    // that for a storage that lost it.
+    session.remove(records.key('tab'));
     pad.clear();
     elements.hint.textContent = '';
     // The game's last words go to the log first; the focus moves after them.
@@ -179,7 +182,6 @@ function startNewGame({ seed = randomSeed() } = {}) {
 }
 
 function onNewGame() {
-  menu.close();
   if (watching) {
     // The page as it starts without a link: the player's own game.
     location.assign(new URL(location.pathname, location.href).href);
@@ -240,7 +242,6 @@ function wirePage() {
   elements.saveTranscript.addEventListener('click', saveTranscript);
   elements.shareGame.addEventListener('click', () => shareGame({ run: play.run, version: game.version, notice: screen.notice }));
   watch.wire();
-  elements.endingsButton.addEventListener('click', menu.close);
   endingsView.wire();
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
@@ -258,6 +259,7 @@ function wirePage() {
     map.hide();
     keepEndInViewNow();
   });
+  map.wire();
   elements.forgetMap.addEventListener('click', () => map.onForget(play.place()));
   elements.map.addEventListener('keydown', (event) => {
     map.onKeyDown(event);
@@ -308,6 +310,17 @@ function claimWhileLoading() {
   return claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
 }
 
+// This tab played a game that its storage no longer holds: the browser
+// clears what the page keeps, and the player hears of it now, not after
+// losing the next game too.
+function noticeLostGame(first) {
+  const own = session.get(records.key('tab'));
+  if (runStore.usable && own !== null && !first.saved.some((run) => run.id === own)) {
+    screen.notice('This browser has cleared the game this tab was playing, and may do so again: ' +
+      '"Save game to file" keeps a game for good.');
+  }
+}
+
 // The page's usual start, after the sentence that refused a link to watch.
 function startPlaying(problem, first = null) {
   if (problem !== null) {
@@ -317,6 +330,7 @@ function startPlaying(problem, first = null) {
     history.replaceState(null, '', address);
   }
   const claimed = first ?? claimWhileLoading();
+  noticeLostGame(claimed);
   gameFiles.wire();
   showMap(map.startsShown());
   play.play((instance, isCurrent) => firstRun.chooseFirstRun(instance, claimed, isCurrent));

@@ -9,15 +9,19 @@ import { addStep, emptyMap, forget, merge, parseMap, serializeMap } from './mapM
 // south, east, west); up and down leave a room from its corners.
 const WAY_VECTORS = [[0.7, -0.7], [-0.7, 0.7], [0, -1], [0, 1], [1, 0], [-1, 0]];
 const OPPOSITE_WAY = [1, 0, 3, 2, 5, 4];
-// The drawing's units: 16 to an em, so that it grows with the text and its
-// labels are the text's size. A cell of the layout's grid, the box of a room
-// inside it, and its label: every room's label wraps to at most four lines
-// of 15 columns, and a column of the page's monospace is about 9.6 units.
+// The drawing's units: 16 to an em, so that zoomed in all the way it grows
+// with the text and its labels are the text's size. A cell of the layout's
+// grid, the box of a room inside it, and its label: every room's label wraps
+// to at most four lines of 15 columns, and a column of the page's monospace
+// is about 9.6 units.
 const UNITS_PER_EM = 16;
 const CELL = { width: 196, height: 124 };
 const BOX = { width: 160, height: 92 };
 const LABEL = { size: 16, lineHeight: 19, columns: 15 };
 const STUB = 12;
+// A step of the zoom buttons and keys, and how far a notch of the wheel goes.
+const ZOOM_STEP = 1.5;
+const WHEEL_PER_ZOOM = 200;
 const SVG = 'http://www.w3.org/2000/svg';
 
 // elements: the map's own (see elements.js); store: storage.js's; key(name):
@@ -28,10 +32,16 @@ const SVG = 'http://www.w3.org/2000/svg';
 export function createMapView({ elements, store, key, layout, wayWords, askDialog, failing }) {
   const isRoom = (id) => Object.hasOwn(layout, id);
   const map = { ...emptyMap(), current: 0, shownCurrent: 0, changed: false };
+  // The player's zoom, 1 for labels at the text's size; null: the whole map
+  // fitted to its pane, as it opens until the player zooms.
+  let zoom = null;
+  const pinch = new Map(); // the touches on the drawing, by pointer
 
   function load() {
     const text = store.get(key('map'));
     if (text !== null) Object.assign(map, parseMap(text, isRoom));
+    const kept = Number(store.get(key('map-zoom')));
+    if (kept > 0 && kept <= 1) zoom = kept;
   }
 
   // Kept while the run's own record fits: a full storage gives the room to
@@ -117,13 +127,72 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
     const svg = drawing(map, layout, placed);
     elements.mapDrawing.replaceChildren(svg);
     elements.mapRooms.replaceChildren(...placed.map((id) => listItem(map, id, words)));
+    scale();
     if (map.shownCurrent !== map.current) {
       map.shownCurrent = map.current;
-      // Only the drawing's own window moves: the pane stays where the
-      // player has put it.
-      const here = svg.querySelector('.here');
-      if (here) elements.mapDrawing.scrollBy(offsetToCenter(elements.mapDrawing, here));
+      showHere();
     }
+  }
+
+  // The scale that shows every room inside the drawing's window at its
+  // tallest, but never larger than the text.
+  function fitted(svg) {
+    const view = elements.mapDrawing;
+    const style = getComputedStyle(view);
+    const em = parseFloat(style.fontSize) / UNITS_PER_EM;
+    const { width, height } = svg.viewBox.baseVal;
+    return Math.min(1, (view.clientWidth - 1) / (width * em), (parseFloat(style.maxHeight) - 1) / (height * em));
+  }
+
+  // Sizes the drawing at the player's zoom, or fitted to its window.
+  function scale() {
+    const svg = elements.mapDrawing.querySelector('svg');
+    // A hidden map has no window to fit.
+    if (!svg || elements.mapDrawing.clientWidth === 0) return null;
+    const fit = fitted(svg);
+    const at = zoom === null ? fit : Math.max(fit, zoom);
+    const { width, height } = svg.viewBox.baseVal;
+    svg.style.width = `${(width / UNITS_PER_EM) * at}em`;
+    svg.style.height = `${(height / UNITS_PER_EM) * at}em`;
+    return { fit, at };
+  }
+
+  // Only the drawing's own window moves: the pane stays where the player has
+  // put it.
+  function showHere() {
+    const here = elements.mapDrawing.querySelector('.here');
+    if (here) elements.mapDrawing.scrollBy(offsetToCenter(elements.mapDrawing, here));
+  }
+
+  // Zooms by this factor, between the whole map and labels at the text's
+  // size, with the player's room kept in view; the choice is kept.
+  function zoomBy(factor) {
+    const scaled = scale();
+    if (!scaled) return;
+    const wanted = Math.min(1, scaled.at * factor);
+    zoom = wanted <= scaled.fit * 1.001 ? null : wanted;
+    store.set(key('map-zoom'), zoom === null ? 'fit' : String(zoom));
+    scale();
+    showHere();
+  }
+
+  function onWheel(event) {
+    if (!event.ctrlKey) return;
+    event.preventDefault();
+    zoomBy(Math.exp(-event.deltaY / WHEEL_PER_ZOOM));
+  }
+
+  // Two fingers apart or together zoom; one pans, as the browser does.
+  function onPointer(event) {
+    if (event.pointerType !== 'touch') return;
+    if (event.type === 'pointerup' || event.type === 'pointercancel') {
+      pinch.delete(event.pointerId);
+      return;
+    }
+    const before = spread(pinch);
+    pinch.set(event.pointerId, [event.clientX, event.clientY]);
+    const after = spread(pinch);
+    if (event.type === 'pointermove' && before > 0 && after > 0) zoomBy(after / before);
   }
 
   // A room of the list shows itself on the drawing.
@@ -141,13 +210,29 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   function onKeyDown(event) {
-    if (event.key !== 'Escape') return;
-    event.preventDefault();
-    hide();
+    const zoomKey = { '+': ZOOM_STEP, '=': ZOOM_STEP, '-': 1 / ZOOM_STEP, _: 1 / ZOOM_STEP }[event.key];
+    if (zoomKey && event.target === elements.mapDrawing && !event.ctrlKey && !event.metaKey) {
+      event.preventDefault();
+      zoomBy(zoomKey);
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      hide();
+    }
+  }
+
+  function wire() {
+    elements.zoomIn.addEventListener('click', () => zoomBy(ZOOM_STEP));
+    elements.zoomOut.addEventListener('click', () => zoomBy(1 / ZOOM_STEP));
+    elements.mapDrawing.addEventListener('wheel', onWheel, { passive: false });
+    for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
+      elements.mapDrawing.addEventListener(type, onPointer);
+    }
+    // A pane of another size (a turned phone, a larger text) fits again.
+    new ResizeObserver(() => scale()).observe(elements.mapDrawing);
   }
 
   return {
-    load, save, drop, step, onStorage, onForget, onListClick, onKeyDown,
+    load, save, drop, step, onStorage, onForget, onListClick, onKeyDown, wire,
     draw, show, toggle, hide,
     startsShown: () => store.get(key('map-shown')) === 'yes',
   };
@@ -167,15 +252,13 @@ function drawing(map, layout, placed) {
   const width = (Math.max(...columns) + 1) * CELL.width - left;
   const height = (Math.max(...rows) + 1) * CELL.height - top;
 
-  // Never scaled: a map larger than its window scrolls inside it (see the
-  // stylesheet), so its labels stay as large as the text around them.
+  // Sized by the zoom (see scale): a map larger than its window scrolls
+  // inside it.
   const svg = svgElement('svg', {
     viewBox: `${left} ${top} ${width} ${height}`,
     'aria-hidden': 'true',
     focusable: 'false',
   });
-  svg.style.width = `${width / UNITS_PER_EM}em`;
-  svg.style.height = `${height / UNITS_PER_EM}em`;
   const defs = svgElement('defs', {});
   const marker = svgElement('marker', {
     id: 'map-arrow', viewBox: '0 0 10 10', refX: 9, refY: 5,
@@ -253,6 +336,13 @@ function roomFigure(map, id, room, at) {
     }));
   }
   return group;
+}
+
+// How far apart two touches are; 0 for fewer or more.
+function spread(touches) {
+  if (touches.size !== 2) return 0;
+  const [[x1, y1], [x2, y2]] = touches.values();
+  return Math.hypot(x2 - x1, y2 - y1);
 }
 
 // How far the drawing's window scrolls to have a room's figure in its middle.

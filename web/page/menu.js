@@ -1,38 +1,65 @@
-// The Menu: on a narrow or short window the controls fold into it.
+// The Menu: every control of the page but the map, in groups, in a modal
+// dialog over the game. The keys stay inside while it is open; Esc, a click
+// outside it and a choice close it, and the focus goes back to its button.
 
-// elements: menuButton, controls, smaller, larger.
+// elements: menuButton, controls (the dialog), smaller, larger.
 export function createMenu({ elements }) {
-  // On a narrow screen the controls fold into a menu.
-  function toggleMenu() {
-    const open = elements.menuButton.getAttribute('aria-expanded') !== 'true';
-    elements.menuButton.setAttribute('aria-expanded', String(open));
-    elements.controls.classList.toggle('open', open);
+  const menu = elements.controls;
+
+  function open() {
+    menu.showModal();
+    elements.menuButton.setAttribute('aria-expanded', 'true');
   }
 
-  function closeMenu() {
+  function close() {
+    if (!menu.open) return;
+    menu.close();
+  }
+
+  function onClose() {
     elements.menuButton.setAttribute('aria-expanded', 'false');
-    elements.controls.classList.remove('open');
-  }
-
-  // The Menu closes once the player has chosen, but for the text size, which
-  // is chosen step by step while its effect is seen.
-  function onControlsClick(event) {
-    const button = event.target.closest('button, a');
-    if (button === null || button === elements.smaller || button === elements.larger) return;
-    if (elements.controls.classList.contains('open')) closeMenu();
-  }
-
-  function onControlsKeyDown(event) {
-    if (event.key !== 'Escape' || !elements.controls.classList.contains('open')) return;
-    closeMenu();
+    // A choice that opens a dialog of its own takes the focus after this;
+    // that dialog gives it back here when it closes.
     elements.menuButton.focus();
   }
 
-  function wire() {
-    elements.menuButton.addEventListener('click', toggleMenu);
-    elements.controls.addEventListener('click', onControlsClick);
-    elements.controls.addEventListener('keydown', onControlsKeyDown);
+  // Closed before the control acts, so that a dialog the control opens
+  // comes over the page, not over the Menu. The text size is chosen step by
+  // step while its effect is seen: the Menu stays open for it.
+  function onChoice(event) {
+    const control = event.target.closest('button, a');
+    if (control === null || control === elements.smaller || control === elements.larger) return;
+    close();
   }
 
-  return { close: closeMenu, wire };
+  // A click on the backdrop is a click on the dialog itself, outside its box.
+  function onClick(event) {
+    if (event.target !== menu) return;
+    const box = menu.getBoundingClientRect();
+    const inside = event.clientX >= box.left && event.clientX <= box.right &&
+      event.clientY >= box.top && event.clientY <= box.bottom;
+    if (!inside) close();
+  }
+
+  // Tab goes round the Menu's controls, whatever the browser does past them.
+  function onKeyDown(event) {
+    if (event.key !== 'Tab') return;
+    const controls = [...menu.querySelectorAll('button, select, a[href]')].filter((control) =>
+      !control.disabled && control.checkVisibility());
+    const [first, last] = [controls[0], controls.at(-1)];
+    if (event.shiftKey ? document.activeElement === first : document.activeElement === last) {
+      event.preventDefault();
+      (event.shiftKey ? last : first).focus();
+    }
+  }
+
+  function wire() {
+    elements.menuButton.addEventListener('click', open);
+    menu.addEventListener('click', onChoice, { capture: true });
+    menu.addEventListener('click', onClick);
+    menu.addEventListener('keydown', onKeyDown);
+    menu.addEventListener('close', onClose);
+  }
+
+  return { close, wire };
 }

@@ -6,9 +6,6 @@ import { gameFacts, NOT_LOADED, startGame } from './game.js';
 import { BELL, withoutChar } from './passages.js';
 import { createRecall, whatCounts } from './typedLine.js';
 
-const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
-  'window forgets it when the window closes. To keep it for sure, use "Save game to file".';
-
 // lines[next] is the line the game reads next; transcript, everything shown,
 // typed lines included, for "Save transcript". confirmed: false while the
 // run plays before this tab's lock on it is confirmed (confirmation: the
@@ -177,20 +174,13 @@ export function createPlay({
   }
 
   // Once a game is worth keeping, the browser is asked (once a visit) not to
-  // clear the page's storage when it runs short of room. A refused page is
-  // saved as before, but its game may go with the storage, as a private
-  // window's always does when it closes. No page can tell a private window
-  // from another, so every refused player is told, once for as long as the
-  // storage lasts: in a private window, that is once a window.
+  // clear the page's storage when it runs short of room. Most browsers will
+  // not promise it, and keep the game all the same: a refusal is no news to
+  // the player, whom the Menu tells beside "Save game to file".
   function keepStorage() {
     if (askedToKeep) return;
     askedToKeep = true;
-    const told = records.key('told-storage-may-go');
-    navigator.storage?.persist?.().then((kept) => {
-      if (kept || store.get(told) !== null) return;
-      store.set(told, 'yes');
-      screen.notice(STORAGE_MAY_GO);
-    }).catch(() => {});
+    navigator.storage?.persist?.().catch(() => {});
   }
 
   function forget(run) {

@@ -10,8 +10,9 @@ import { describe, test } from 'node:test';
 
 import {
   SITE_DIR,
-  axeViolations,
   WALK_TO_THE_SANDS,
+  axeViolations,
+  chooseInMenu,
   expectSameAsTerminal,
   openFromPicker,
   openTab,
@@ -33,7 +34,7 @@ const REPAIR_SHOP = ['y', 'I am ready', 'n', 'g', 'y', 's', 's'];
 
 // What the Endings dialog shows, closed again after.
 async function shownEndings(page) {
-  await page.getByRole('button', { name: 'Endings' }).click();
+  await chooseInMenu(page, 'Endings');
   const dialog = page.getByRole('dialog', { name: 'Endings' });
   const shown = {
     count: await dialog.locator('#endings-count').textContent(),
@@ -46,11 +47,24 @@ async function shownEndings(page) {
   return shown;
 }
 
+// The keys of the endings found and the ways died: one a finding, and the
+// one record of earlier pages.
+const ENDINGS_KEY = ':(endings|ending:.*|death:.*)$';
+
+// Every one of those keys of the page with its value, as one text; null for none.
 function endingsRecord(page) {
-  return page.evaluate(() => {
-    const key = Object.keys(localStorage).find((name) => name.endsWith(':endings'));
-    return key ? localStorage.getItem(key) : null;
-  });
+  return page.evaluate((pattern) => {
+    const names = Object.keys(localStorage).filter((name) => new RegExp(pattern).test(name)).sort();
+    return names.length === 0 ? null : JSON.stringify(names.map((name) => [name, localStorage.getItem(name)]));
+  }, ENDINGS_KEY);
+}
+
+// Puts the keys of endingsRecord's text, and only those, in the page's storage.
+function setEndingsRecord(page, text) {
+  return page.evaluate(([pattern, text]) => {
+    for (const name of Object.keys(localStorage)) if (new RegExp(pattern).test(name)) localStorage.removeItem(name);
+    for (const [name, value] of JSON.parse(text ?? '[]')) localStorage.setItem(name, value);
+  }, [ENDINGS_KEY, text]);
 }
 
 // Seventeen places, the found ones named.
@@ -78,11 +92,7 @@ describe('the endings found', () => {
 
     // A reload replays both homecomings: they were not played now, so even
     // a record lost meanwhile does not get them back.
-    const setRecord = (text) => page.evaluate((text) => {
-      const key = `grimdelve:${location.pathname}:endings`;
-      if (text === null) localStorage.removeItem(key);
-      else localStorage.setItem(key, text);
-    }, text);
+    const setRecord = (text) => setEndingsRecord(page, text);
     await setRecord(null);
     await page.reload();
     await waitForQuestion(page);
@@ -105,9 +115,45 @@ describe('the endings found', () => {
     assert.equal(shown.count, '2 of 17 found');
     assert.ok(onlyFound({ 11: 'Repair shop', 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
     assert.deepEqual(shown.deaths, ['Burned up on the sands']);
-    await page.getByRole('button', { name: 'Endings' }).click();
+    await chooseInMenu(page, 'Endings');
     assert.deepEqual(await axeViolations(page), []);
     await screenshot(page, 'endings');
+  });
+
+  test('tabs that find something at the same moment each count it', async () => {
+    const window = await site.openWindow();
+    // Each tab one line short of what it finds.
+    const tabs = [
+      { page: await openTab(window, `${site.url}?seed=1`), lines: [...WALK_TO_THE_SANDS] },
+      { page: await openTab(window, `${site.url}?seed=3`), lines: [...COWARD] },
+      { page: await openTab(window, `${site.url}?seed=3`), lines: [...REPAIR_SHOP] },
+    ];
+    for (const { page, lines } of tabs) {
+      await playLines(page, lines.slice(0, -1));
+      await page.getByLabel('Your answer').fill(lines.at(-1));
+    }
+    await Promise.all(tabs.map(({ page }) => page.getByLabel('Your answer').press('Enter')));
+    for (const { page } of tabs) await waitForQuestion(page);
+    const shown = await shownEndings(tabs[0].page);
+    assert.equal(shown.count, '2 of 17 found');
+    assert.ok(onlyFound({ 11: 'Repair shop', 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
+    assert.deepEqual(shown.deaths, ['Burned up on the sands']);
+  });
+
+  test('a crafted record shows only what the game knows, on dates a calendar has', async () => {
+    const window = await site.openWindow();
+    const page = await openTab(window, `${site.url}?seed=3`);
+    const deaths = [...Array.from({ length: 200_000 }, (_, i) => [String(i), i]), ['Drowned in the lake', 1e12]];
+    await page.evaluate((text) => {
+      localStorage.setItem(`grimdelve:${location.pathname}:endings`, text);
+      localStorage.setItem(`grimdelve:${location.pathname}:death:Eaten alive`, '5');
+    }, JSON.stringify({ format: 1, endings: [['Repair shop', 1e300], ["Coward's exile", 1e12]], deaths }));
+    const shown = await shownEndings(page);
+    assert.equal(shown.count, '1 of 17 found');
+    assert.ok(onlyFound({ 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
+    assert.deepEqual(shown.deaths, ['Drowned in the lake']);
+    await page.getByRole('button', { name: 'Endings' }).click();
+    assert.doesNotMatch(await page.getByRole('dialog', { name: 'Endings' }).textContent(), /Invalid/);
   });
 
   test('a game opened from a file counts only what is played here after its lines', async () => {

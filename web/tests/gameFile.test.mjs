@@ -16,6 +16,7 @@ import {
   expectSameAsTerminal,
   lastScreen,
   openFromPicker,
+  openMenu,
   playLines,
   savedGameText,
   savedRuns,
@@ -50,6 +51,7 @@ function terminalWithFile(dir, name, lines, args = []) {
 }
 
 async function saveFromPage(page, dir) {
+  await openMenu(page);
   const [download] = await Promise.all([
     page.waitForEvent('download'),
     page.getByRole('button', { name: 'Save game to file' }).click(),

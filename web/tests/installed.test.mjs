@@ -302,30 +302,29 @@ describe('every start ends in play or a plain message', () => {
       await site.close();
     }
   });
-  // Chromium refuses every context of a test, as it refuses a private window:
-  // the player is told at the first saved line, once for as long as the
-  // storage lasts, and a new window (a new private window) tells again.
-  test('a browser that may clear the game says so once for as long as its storage lasts', async () => {
+  // Chromium refuses every context of a test, as it refuses a private window;
+  // most browsers do for a site not installed, and keep its storage anyway.
+  test('a browser that will not promise to keep the storage brings no notice', async () => {
     const site = await serveSite();
-    const told = 'Your game is saved in this browser, which may still clear it: a private window ' +
-      'forgets it when the window closes. To keep it for sure, use "Save game to file".';
-    const notices = (page) => page.locator('#notices p').allTextContents();
     try {
-      for (const round of ['a window', 'a new window']) {
-        const window = await tabs.openWindow({ allowed: sameOrigin(site.url), storageLasts: false });
-        const page = await window.newPage();
-        await page.goto(`${site.url}?seed=1`);
-        await waitForQuestion(page);
-        assert.deepEqual(await notices(page), [], round);
-        await playLines(page, ['n']);
-        await page.getByText(told).waitFor();
-        assert.deepEqual(await notices(page), [told], round);
-        await page.reload();
-        await waitForQuestion(page);
-        await playLines(page, ['i']);
-        await page.waitForTimeout(200);
-        assert.deepEqual(await notices(page), [], `${round}, reloaded`);
-      }
+      const window = await tabs.openWindow({ allowed: sameOrigin(site.url), storageLasts: false });
+      const page = await window.newPage();
+      await page.addInitScript(() => {
+        window.persistAnswers = [];
+        const persist = navigator.storage.persist.bind(navigator.storage);
+        navigator.storage.persist = async () => {
+          const kept = await persist();
+          window.persistAnswers.push(kept);
+          return kept;
+        };
+      });
+      await page.goto(`${site.url}?seed=1`);
+      await waitForQuestion(page);
+      await playLines(page, ['n', 'i']);
+      await page.waitForFunction(() => window.persistAnswers.length === 1);
+      assert.deepEqual(await page.evaluate(() => window.persistAnswers), [false]);
+      await page.waitForTimeout(200);
+      assert.deepEqual(await page.locator('#notices p').allTextContents(), []);
     } finally {
       await site.close();
     }

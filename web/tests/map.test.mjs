@@ -256,3 +256,113 @@ describe('the map', () => {
     assert.deepEqual(await axeViolations(page), []);
   });
 });
+
+// Where the drawing's rooms stand against its window, and the size of its
+// labels against the text's.
+function drawingFit(page) {
+  return page.evaluate(() => {
+    const view = document.getElementById('map-drawing');
+    const frame = view.getBoundingClientRect();
+    const inside = (box) => box.left >= frame.left - 0.5 && box.right <= frame.right + 0.5 &&
+      box.top >= frame.top - 0.5 && box.bottom <= frame.bottom + 0.5;
+    const svg = view.querySelector('svg');
+    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+    const pane = document.getElementById('map');
+    return {
+      rooms: [...view.querySelectorAll('.room rect')].map((rect) => inside(rect.getBoundingClientRect())),
+      here: inside(view.querySelector('.here rect').getBoundingClientRect()),
+      frameOnScreen: frame.top >= 0 && frame.bottom <= innerHeight && frame.left >= 0 && frame.right <= innerWidth,
+      paneScrollsSideways: pane.scrollWidth > pane.clientWidth,
+      gap: document.getElementById('map-list-title').getBoundingClientRect().top - frame.bottom,
+      labelPx: Number(view.querySelector('.here text').getAttribute('font-size')) * scale,
+      textPx: parseFloat(getComputedStyle(document.querySelector('#screen pre')).fontSize),
+    };
+  });
+}
+
+describe('the whole cave at a glance', () => {
+  for (const [name, viewport] of [['a desktop', DESKTOP], ['a phone', PHONE]]) {
+    test(`on ${name} the map opens with every room in its window, zooms in to read, and keeps the zoom`, async () => {
+      const page = await openGame(`${site.url}?seed=${SEED}`, { viewport, hasTouch: viewport === PHONE });
+      await playLines(page, WALK);
+      await openMap(page);
+      const fitted = await drawingFit(page);
+      assert.equal(fitted.rooms.length, 12);
+      assert.ok(fitted.rooms.every(Boolean) && fitted.frameOnScreen, JSON.stringify(fitted));
+      assert.ok(fitted.labelPx < fitted.textPx, JSON.stringify(fitted));
+      assert.equal(fitted.paneScrollsSideways, false);
+      assert.ok(fitted.gap >= 0 && fitted.gap < 40, `${fitted.gap} px between the drawing and the list`);
+      await screenshot(page, `map-fitted-${viewport.width}`);
+
+      // In, step by step, as far as labels of the text's size, the player's
+      // room in view at every step.
+      const zoomIn = page.getByRole('button', { name: 'Zoom in' });
+      let seen = fitted;
+      for (let step = 0; step < 12 && seen.labelPx < seen.textPx - 0.01; step += 1) {
+        await zoomIn.click();
+        const next = await drawingFit(page);
+        assert.ok(next.labelPx > seen.labelPx, JSON.stringify(next));
+        assert.ok(next.here, `the player's room left the window at step ${step}`);
+        seen = next;
+      }
+      assert.ok(Math.abs(seen.labelPx - seen.textPx) < 0.5, JSON.stringify(seen));
+      assert.ok(!seen.rooms.every(Boolean), 'zoomed in, the map is larger than its window');
+      await zoomIn.click();
+      assert.ok(Math.abs((await drawingFit(page)).labelPx - seen.textPx) < 0.5, 'no larger than the text');
+      await screenshot(page, `map-zoomed-${viewport.width}`);
+
+      await page.reload();
+      await waitForQuestion(page);
+      const kept = await drawingFit(page);
+      assert.ok(Math.abs(kept.labelPx - kept.textPx) < 0.5 && kept.here, JSON.stringify(kept));
+
+      // Out again by the keys on the drawing, down to the whole map.
+      await page.locator('#map-drawing').focus();
+      for (let step = 0; step < 12; step += 1) await page.keyboard.press('-');
+      const out = await drawingFit(page);
+      assert.ok(out.rooms.every(Boolean), JSON.stringify(out));
+      assert.ok(Math.abs(out.labelPx - fitted.labelPx) < 0.01, JSON.stringify(out));
+      await page.keyboard.press('+');
+      assert.ok((await drawingFit(page)).labelPx > out.labelPx, 'the + key zooms in');
+    });
+  }
+
+  test('two fingers apart zoom the drawing on a phone, not the page', async () => {
+    const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: PHONE, hasTouch: true, isMobile: true });
+    await playLines(page, WALK);
+    await openMap(page);
+    const fitted = await drawingFit(page);
+    const box = await page.locator('#map-drawing').boundingBox();
+    const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+    const cdp = await page.context().newCDPSession(page);
+    const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(20) });
+    for (const apart of [30, 45, 60, 80]) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(apart) });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const zoomed = await drawingFit(page);
+    assert.ok(zoomed.labelPx > fitted.labelPx * 2, JSON.stringify({ fitted, zoomed }));
+    assert.ok(zoomed.here, JSON.stringify(zoomed));
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+  });
+
+  test('Ctrl and the wheel zoom the drawing, not the page', async () => {
+    const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: DESKTOP });
+    await playLines(page, WALK);
+    await openMap(page);
+    const fitted = await drawingFit(page);
+    const box = await page.locator('#map-drawing').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -200);
+    await page.keyboard.up('Control');
+    await page.waitForFunction((before) => {
+      const svg = document.querySelector('#map-drawing svg');
+      return svg.getBoundingClientRect().width / svg.viewBox.baseVal.width * 16 > before + 0.5;
+    }, fitted.labelPx);
+    const zoomed = await drawingFit(page);
+    assert.ok(zoomed.here, JSON.stringify(zoomed));
+    assert.equal(await page.evaluate(() => visualViewport.scale), 1);
+  });
+});

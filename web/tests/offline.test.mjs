@@ -14,6 +14,7 @@ import {
   WHOLE_GAMES,
   chromiumForTests,
   expectSameAsTerminal,
+  openMenu,
   playLines,
   sameOrigin,
   screenshot,
@@ -123,7 +124,7 @@ describe('the offline copy', () => {
 
   test('has no link to download itself', async () => {
     const { page } = await openCopy(1);
-    assert.equal(await page.getByRole('link', { name: 'Download to play offline' }).count(), 0);
+    assert.equal(await page.locator('#download').count(), 0);
   });
 });
 
@@ -135,6 +136,7 @@ describe('the served page', () => {
       const { page } = fixture;
       await page.goto(server.url);
       await waitForQuestion(page);
+      await openMenu(page);
       const [download] = await Promise.all([
         page.waitForEvent('download'),
         page.getByRole('link', { name: 'Download to play offline' }).click(),

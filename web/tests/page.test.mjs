@@ -10,6 +10,7 @@ import {
   VERSION,
   WALK_TO_THE_SANDS,
   WHOLE_GAMES,
+  chooseInMenu,
   echoedLines,
   expectSameAsTerminal,
   lastScreen,
@@ -173,7 +174,7 @@ describe('the screen', () => {
     await page.goto(`${site.url}?seed=1`);
     await playLines(page, ['n', 'x']);
     assert.equal(await page.evaluate(() => window.beeps), 0);
-    await page.getByRole('button', { name: 'Sound' }).click();
+    await chooseInMenu(page, 'Sound');
     await playLines(page, ['x']);
     assert.equal(await page.evaluate(() => window.beeps), 1);
     await page.reload();
@@ -273,7 +274,7 @@ describe('typing', () => {
 
   test('a click on the screen puts the typing back in the field', async () => {
     const { page } = await site.openGame(1);
-    await page.getByRole('button', { name: 'New game' }).focus();
+    await page.getByRole('button', { name: 'Map', exact: true }).focus();
     await page.locator('#screen').click();
     await page.keyboard.type('n');
     assert.equal(await page.getByLabel('Your answer').inputValue(), 'n');
@@ -354,7 +355,7 @@ describe('autosave', () => {
       await page.addInitScript(breakStorage);
       await page.goto(`${site.url}?seed=1`);
       await playLines(page, ['n', 'i', 'l']);
-      await page.getByRole('button', { name: 'Sound' }).click();
+      await chooseInMenu(page, 'Sound');
       const notices = await page.getByRole('status').locator('p').allTextContents();
       assert.deepEqual(notices, [STORAGE_NOTICES[name]]);
       await expectSameAsTerminal(page, 1, ['n', 'i', 'l']);
@@ -384,11 +385,11 @@ describe('starting again', () => {
   test('"New game" during play asks first', async () => {
     const { page } = await site.openGame(1);
     await playLines(page, ['n', 'i']);
-    await page.getByRole('button', { name: 'New game' }).click();
+    await chooseInMenu(page, 'New game');
     await page.getByRole('button', { name: 'Keep playing' }).click();
     assert.deepEqual(await echoedLines(page), ['i']);
 
-    await page.getByRole('button', { name: 'New game' }).click();
+    await chooseInMenu(page, 'New game');
     await page.getByRole('dialog').getByRole('button', { name: 'Start a new game' }).click();
     // The dialog closes first, and the new run starts after it.
     await page.getByRole('log').filter({ hasText: /^Welcome to GRIMDELVE/ }).waitFor();
@@ -407,19 +408,22 @@ describe('the controls', () => {
     await page.keyboard.type('n');
     await page.keyboard.press('Enter');
     await waitForQuestion(page);
-    // Back from the field to the screen, then past the download link to the
+    // Back from the field to the screen, then to the Menu; in it, on to the
     // sound switch.
     const focused = () => page.evaluate(() => document.activeElement.id);
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'screen');
     await page.keyboard.press('Shift+Tab');
-    assert.equal(await focused(), 'download');
-    for (let i = 0; i < 3 && (await focused()) !== 'sound'; i += 1) await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), 'menu-button');
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 15 && (await focused()) !== 'sound'; i += 1) await page.keyboard.press('Tab');
     assert.equal(await focused(), 'sound');
     await page.keyboard.press('Space');
-    assert.equal(await page.getByRole('button', { name: 'Sound' }).getAttribute('aria-pressed'), 'true');
-    // On back to "New game"; it asks first, and Esc keeps the game.
-    for (let i = 0; i < 10 && (await focused()) !== 'new-game'; i += 1) await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'true');
+    // The Menu closed with the choice and gave the keys back to its button;
+    // again to "New game", which asks first, and Esc keeps the game.
+    assert.equal(await focused(), 'menu-button');
+    await page.keyboard.press('Enter');
     assert.equal(await focused(), 'new-game');
     await page.keyboard.press('Enter');
     await page.getByRole('dialog').waitFor();

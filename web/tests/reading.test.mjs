@@ -11,7 +11,9 @@ import {
   PHONE,
   WALK_TO_THE_SANDS,
   axeViolations,
+  chooseInMenu,
   expectSameAsTerminal,
+  openMenu,
   playLines,
   programHasEnded,
   screenWithoutEchoes,
@@ -156,7 +158,7 @@ describe('scrollback and transcript', () => {
 
     const [download] = await Promise.all([
       page.waitForEvent('download'),
-      page.getByRole('button', { name: 'Save transcript' }).click(),
+      chooseInMenu(page, 'Save transcript'),
     ]);
     assert.equal(download.suggestedFilename(), `grimdelve-${SEED}.txt`);
     const saved = readFileSync(await download.path(), 'utf8');
@@ -172,16 +174,19 @@ describe('preferences', () => {
     const background = () => page.evaluate(() => getComputedStyle(document.body).backgroundColor);
     assert.equal(await textPx(), 16);
     assert.equal(await background(), 'rgb(0, 0, 0)', 'System follows the dark scheme');
+    // The Menu stays open for the size, which is chosen step by step.
+    await openMenu(page);
     await page.getByRole('button', { name: 'Larger' }).click();
     await page.getByRole('button', { name: 'Larger' }).click();
     await page.getByRole('combobox', { name: 'Theme' }).selectOption('light');
-    await page.getByRole('button', { name: 'Sound' }).click();
+    await chooseInMenu(page, 'Sound');
     const larger = await textPx();
     assert.ok(larger > 16, `${larger}`);
     await page.reload();
     await waitForQuestion(page);
     assert.equal(await textPx(), larger);
     assert.notEqual(await background(), 'rgb(0, 0, 0)');
+    await openMenu(page);
     assert.equal(await page.getByRole('combobox', { name: 'Theme' }).inputValue(), 'light');
     assert.equal(await page.getByRole('button', { name: 'Sound' }).getAttribute('aria-pressed'), 'true');
     // Five steps or more from the smallest to the largest.
@@ -298,16 +303,16 @@ describe('phone-sized controls', () => {
     const { page, context } = await site.openGame(42);
     await context.grantPermissions(['clipboard-read', 'clipboard-write']);
     assert.equal(await page.locator('#seed').textContent(), '42');
-    await page.getByRole('button', { name: 'Copy link' }).click();
+    await chooseInMenu(page, 'Copy link');
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), `${site.url}?seed=42`);
     await playLines(page, ['n', 'q', 'n']);
-    await page.getByRole('button', { name: 'New game', exact: true }).click();
+    await chooseInMenu(page, 'New game');
     await waitForQuestion(page);
     assert.equal(await page.getByRole('dialog').isVisible(), false, 'a game that has ended is not lost');
     assert.notEqual(await page.locator('#seed').textContent(), '42');
     await typeLine(page, 'n');
     await waitForQuestion(page);
-    await page.getByRole('button', { name: 'New game', exact: true }).click();
+    await chooseInMenu(page, 'New game');
     assert.equal(await page.getByRole('dialog').isVisible(), true);
   });
 });

@@ -324,8 +324,22 @@ export function savedGameText(seed, lines) {
   return `GRIMDELVE saved game, format 1\nversion ${VERSION}\nseed ${seed}\n` + lines.map((line) => `${line}\n`).join('');
 }
 
+// Opens the Menu, where the page's controls are, unless it is open already.
+export async function openMenu(page) {
+  const button = page.locator('#menu-button');
+  if ((await button.getAttribute('aria-expanded')) !== 'true') await button.click();
+  await page.locator('#controls').waitFor();
+}
+
+// Opens the Menu and clicks its control of this role and name.
+export async function chooseInMenu(page, name, role = 'button') {
+  await openMenu(page);
+  await page.locator('#controls').getByRole(role, { name, exact: true }).click();
+}
+
 // Opens this file with the page's button, through the browser's file picker.
 export async function openFromPicker(page, file) {
+  await openMenu(page);
   const [chooser] = await Promise.all([
     page.waitForEvent('filechooser'),
     page.getByRole('button', { name: 'Open a saved game' }).click(),

@@ -9,6 +9,7 @@ import { describe, test } from 'node:test';
 import {
   DESKTOP,
   PHONE,
+  chooseInMenu,
   expectSameAsTerminal,
   openFromPicker,
   playLines,
@@ -142,7 +143,7 @@ describe('the pad of answers', () => {
     const saved = 'The transcript is saved as grimdelve-1.txt, with your other downloads.';
     const notices = () => page.locator('#notices p').allTextContents();
     for (const round of [1, 2]) {
-      await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name: 'Save transcript' }).click()]);
+      await Promise.all([page.waitForEvent('download'), chooseInMenu(page, 'Save transcript')]);
       await page.getByText(saved).waitFor();
       assert.deepEqual(await notices(), [saved], `transcript ${round}`);
       await page.getByRole('button', { name: 'Dismiss' }).focus();
@@ -187,7 +188,7 @@ describe('the pad of answers', () => {
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'typed');
     await page.getByRole('button', { name: 'Send' }).click();
     await waitForQuestion(page);
-    await page.getByRole('button', { name: 'Answer buttons' }).click();
+    await chooseInMenu(page, 'Answer buttons');
     assert.deepEqual(await padButtons(page), ['North', 'South', ...COMMANDS]);
     assert.equal(await page.locator('#hint').isVisible(), false);
     await page.reload();
@@ -337,47 +338,7 @@ describe('the header', () => {
   test('shows the text size as a step', async () => {
     const { page } = await openGame(1, { viewport: DESKTOP, hasTouch: false });
     assert.equal(await page.locator('#text-size-step').textContent(), '100%');
-    await page.getByRole('button', { name: 'Larger' }).click();
+    await chooseInMenu(page, 'Larger');
     assert.equal(await page.locator('#text-size-step').textContent(), '113%');
   });
-});
-
-describe('the map', () => {
-  for (const [name, viewport] of [['a phone', PHONE], ['a desktop', DESKTOP]]) {
-    test(`fits its pane on ${name}: labels the text's size, the player in view, the list right below`, async () => {
-      const { page } = await openGame(1, { viewport, hasTouch: viewport === PHONE });
-      await playLines(page, ['n', 'n', 'n', 'w', 'w', 'n', 's', 'e', 'e', 'e']);
-      await page.getByRole('button', { name: 'Map' }).click();
-      const fit = await page.evaluate(() => {
-        const pane = document.getElementById('map');
-        const view = document.getElementById('map-drawing');
-        const svg = view.querySelector('svg');
-        const label = svg.querySelector('.here text');
-        const inside = (inner, outer) => inner.left >= outer.left - 0.5 && inner.right <= outer.right + 0.5 &&
-          inner.top >= outer.top - 0.5 && inner.bottom <= outer.bottom + 0.5;
-        const box = pane.getBoundingClientRect();
-        const frame = view.getBoundingClientRect();
-        const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
-        return {
-          labelPx: Number(label.getAttribute('font-size')) * scale,
-          textPx: parseFloat(getComputedStyle(document.querySelector('#screen pre')).fontSize),
-          frameInPane: inside(frame, box),
-          frameOnScreen: frame.bottom <= innerHeight && frame.right <= innerWidth,
-          hereInFrame: inside(svg.querySelector('.here rect').getBoundingClientRect(), frame),
-          paneScrollsSideways: pane.scrollWidth > pane.clientWidth,
-          pageScrollsSideways: document.documentElement.scrollWidth > innerWidth,
-          gap: document.getElementById('map-list-title').getBoundingClientRect().top - frame.bottom,
-        };
-      });
-      assert.ok(Math.abs(fit.labelPx - fit.textPx) < 0.5, `labels of ${fit.labelPx} px beside text of ${fit.textPx} px`);
-      // Larger than its pane, the drawing scrolls in a window wholly in reach.
-      assert.equal(fit.frameInPane, true);
-      assert.equal(fit.frameOnScreen, true);
-      assert.equal(fit.hereInFrame, true);
-      assert.equal(fit.paneScrollsSideways, false);
-      assert.equal(fit.pageScrollsSideways, false);
-      assert.ok(fit.gap >= 0 && fit.gap < 40, `${fit.gap} px between the drawing and the list`);
-      await screenshot(page, `map-${viewport.width}`);
-    });
-  }
 });

@@ -9,8 +9,9 @@ import { describe, test } from 'node:test';
 import { encodeWatchLink } from '../page/watchLink.js';
 import {
   VERSION,
-  axeViolations,
   WALK_TO_THE_SANDS,
+  axeViolations,
+  chooseInMenu,
   expectSameAsTerminal,
   openTab,
   playLines,
@@ -46,7 +47,7 @@ describe('watching a shared game', () => {
     await sharer.context.grantPermissions(['clipboard-read', 'clipboard-write']);
     const shared = await openTab(sharer, `${site.url}?seed=1`);
     await playLines(shared, lines);
-    await shared.getByRole('button', { name: 'Share this game' }).click();
+    await chooseInMenu(shared, 'Share this game');
     const link = await shared.evaluate(() => navigator.clipboard.readText());
     assert.ok(link.startsWith(`${site.url}#watch=`), link);
     assert.ok(link.length < site.url.length + 60, `a short game makes a short link: ${link}`);
@@ -116,7 +117,7 @@ describe('watching a shared game', () => {
     assert.ok(screen.endsWith('I hope you enjoyed yourself!\n'), screen.slice(-200));
     assert.ok(terminalGame(3, lines).endsWith(screen));
     assert.equal(await storageOf(page), '[[],[]]');
-    await page.getByRole('button', { name: 'Endings' }).click();
+    await chooseInMenu(page, 'Endings');
     assert.equal(await page.locator('#endings-count').textContent(), '0 of 17 found');
   });
 

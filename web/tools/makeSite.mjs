@@ -38,6 +38,12 @@ function bundlePage(entry, esbuild = 'esbuild') {
   return `(() => {\n'use strict';\n${bundle}\n})();\n`;
 }
 
+// The stylesheet, minified as the script is: its comments are for its
+// readers in web/, not for a phone's first visit.
+function minifyStyle(text, esbuild = 'esbuild') {
+  return execFileSync(esbuild, ['--loader=css', '--minify', '--log-level=warning'], { input: text, encoding: 'utf8' });
+}
+
 // Each form of the page runs one script, the game's glue and then the page's
 // code: one request and one task fewer before the game can start. It is a
 // classic script, so that it can run before the end of the document's
@@ -91,7 +97,8 @@ function pageForms({ template, mapLayout, fingerprint, served, single }) {
     // a first visit, with its fonts, tens of milliseconds) that would
     // otherwise come between it and the game's start.
     SCRIPTS_LAST: `\n<script src="${served.script}"></script>`,
-    OFFLINE_COPY_LINK: '    <a id="download" href="grimdelve.html" download>Download to play offline</a>',
+    OFFLINE_COPY_LINK: '  <div role="group" aria-labelledby="menu-offline">\n    <h2 id="menu-offline">Offline</h2>\n' +
+      '    <a id="download" href="grimdelve.html" download>Download to play offline</a>\n  </div>',
   });
 
   checkInlinable('stylesheet', single.style);
@@ -146,7 +153,7 @@ function main() {
   // The game's fingerprint: a saved game is replayed only into the game that
   // made it, and the compiled game is the whole of its rules.
   const fingerprint = hexDigest(wasm, 16);
-  const style = readFileSync(source('grimdelve.css'), 'utf8');
+  const style = minifyStyle(readFileSync(source('grimdelve.css'), 'utf8'), values.esbuild);
   const page = bundlePage(source('page/main.js'), values.esbuild);
   const servedNames = {
     style: placeHashed('grimdelve.css', style),
