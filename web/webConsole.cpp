@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pageQuestion.hpp"
+#include "pageText.hpp"
 
 // The page's side of the console: the hooks of the one object, Module.page,
 // that the page hands the game's instance (hooksFor in page/play.js).
@@ -56,10 +57,21 @@ EM_JS(void, tellPageQuestion, (const char* json, std::size_t length), {
 
 EM_JS(void, clearPage, (), { Module.page.clearScreen(); });
 
-// The next line the player sends, in UTF-8 on the game's heap, for the
-// caller to free. The game is suspended here (Asyncify) until the page has
-// one; a line already waiting (a paste, a restored run) comes at once.
-EM_ASYNC_JS(char*, nextTypedLine, (), { return allocateUTF8(await Module.page.nextLine()); });
+// The next line the player sends, as the UTF-16 code units of the page's
+// string (see pageText.hpp) on the game's heap, for the caller to free, and
+// how many there are at *length: every unit counts, a zero too. The game is
+// suspended here (Asyncify) until the page has one; a line already waiting
+// (a paste, a restored run) comes at once. Null when the heap has no room.
+// clang-format off
+EM_ASYNC_JS(char16_t*, nextTypedLine, (std::size_t* length), {
+  const line = await Module.page.nextLine();
+  const at = _malloc(Math.max(2 * line.length, 1));
+  if (at === 0) return 0;
+  for (let i = 0; i < line.length; i += 1) HEAPU16[(at >> 1) + i] = line.charCodeAt(i);
+  HEAPU32[length >> 2] = line.length;
+  return at;
+});
+// clang-format on
 
 WebConsole::~WebConsole() { flush(); }
 
@@ -94,8 +106,11 @@ void WebConsole::endPassage() { output_.endPassage(); }
 
 std::string_view WebConsole::readLine() {
   flush();
-  char* typed = nextTypedLine();
-  line_.assign(typed);
+  std::size_t length = 0;
+  char16_t* typed = nextTypedLine(&length);
+  // A line the game cannot take in is a fault of this instance, not a line.
+  if (typed == nullptr) std::abort();
+  line_ = bytesOfPageText({typed, length});
   std::free(typed);
   return typedText(line_);
 }

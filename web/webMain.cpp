@@ -13,6 +13,7 @@
 #include "game/savedGameJson.hpp"
 #include "game/version.hpp"
 #include "mapWatch.hpp"
+#include "pageText.hpp"
 #include "screens/endingTexts.hpp"
 #include "webConsole.hpp"
 #include "world/roomPresentation.hpp"
@@ -72,14 +73,13 @@ class PageWatch final : public MapWatch {
   }
 };
 
-// A text handed to the page: a copy on the heap, ended by a zero, for the
-// page to read (UTF8ToString) and free (_free).
-char* copyForPage(std::string_view text) {
-  auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy == nullptr) return nullptr;
-  std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
-  return copy;
+// The text an export answers with, kept for the page to read until the
+// next: the page needs no free, and reads it with its length.
+std::string answerText;
+
+const char* answer(std::string text) {
+  answerText = std::move(text);
+  return answerText.c_str();
 }
 
 }  // namespace
@@ -99,16 +99,13 @@ EMSCRIPTEN_KEEPALIVE void playGrimdelveInPage(std::uint32_t seed) {
 }
 
 // What the page takes from the game rather than saying it again, as one
-// JSON object: the version a saved run must match to be replayed, the rule of
-// a typed line (what an Esc clears, how much is kept), the words of the
-// ways, in direction order, and the names of the homecoming endings, in the
-// order of the table of endings, for the page's record of those found.
+// JSON object: the version a saved run must match to be replayed, the words
+// of the ways, in direction order, and the names of the homecoming endings,
+// in the order of the table of endings, for the page's record of those found.
 EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
   static const std::string facts = [] {
     std::string text = "{\"version\":";
     appendJsonString(text, VERSION_NUMBER);
-    text += ",\"escape\":" + std::to_string(ESCAPE);
-    text += ",\"maxTypedLine\":" + std::to_string(MAX_TYPED_LINE);
     text += ",\"directions\":[";
     for (Direction d = 1; d <= DIRECTION_COUNT; ++d) {
       if (d > 1) text += ',';
@@ -124,50 +121,79 @@ EMSCRIPTEN_KEEPALIVE const char* grimdelveFacts() {
   return facts.c_str();
 }
 
-// The seed that a text of the page's address names, by the rule of the
-// command line's --seed; -1 when it names none.
-EMSCRIPTEN_KEEPALIVE double grimdelveSeed(const char* text) {
-  const std::optional<std::uint32_t> seed = parseSeed(text);
+// The seed that a text of the page's address names (UTF-8, length bytes),
+// by the rule of the command line's --seed; -1 when it names none.
+EMSCRIPTEN_KEEPALIVE double grimdelveSeed(const char* text, std::size_t length) {
+  const std::optional<std::uint32_t> seed = parseSeed({text, length});
   return seed ? static_cast<double>(*seed) : -1.0;
 }
 
 // The saved game's file, the same file that grimdelve --game keeps (see
 // savedGame.hpp), written and read here so that the page and the terminal
-// agree on every byte and every refusal. Each result is a string on the
-// game's heap for the page to read with UTF8ToString and then _free.
+// agree on every byte and every refusal. Typed lines cross as the page's
+// strings (pageText.hpp): handed over as UTF-16 code units with their
+// counts, handed back as JSON strings.
 
-// The text of a file of this version for the game of the seed, with the
-// typed lines as JSON.stringify(lines) gives them, handed over by
-// allocateUTF8. Lines should be as the game read them; one that cannot be
+// The text of a file of this version for the game of the seed: count typed
+// lines, their code units one after another at text, the count of each at
+// lengths. Lines should be as the game read them; one that cannot be
 // (longer than 255 bytes, or with an Esc) is cut as the game would have cut
-// it, so that the file always reads back. An empty text when the lines are
-// no JSON array of strings.
-EMSCRIPTEN_KEEPALIVE char* grimdelveEncodeSavedGame(std::uint32_t seed, const char* linesJson) {
-  std::optional<std::vector<std::string>> lines = stringsFromJson(linesJson);
-  if (!lines) return copyForPage("");
-  for (std::string& line : *lines) {
-    if (line.size() > MAX_TYPED_LINE || line.find(ESCAPE) != std::string::npos)
-      line = std::string(typedText(line));
+// it, so that the file always reads back. The page reads it as UTF-8 text
+// of answerLength() bytes at the address returned.
+EMSCRIPTEN_KEEPALIVE const char* grimdelveEncodeSavedGame(std::uint32_t seed, const char16_t* text,
+                                                          const std::uint32_t* lengths,
+                                                          std::size_t count) {
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    lines.emplace_back(typedText(bytesOfPageText({text, lengths[i]})));
+    text += lengths[i];
   }
-  return copyForPage(encodeSavedGame({std::string(VERSION_NUMBER), seed, std::move(*lines)}));
+  return answer(encodeSavedGame({std::string(VERSION_NUMBER), seed, std::move(lines)}));
 }
 
 // What a file holds, as JSON: {"seed":42,"lines":["n","g"]} for a game that
 // this version can go on with, or {"problem":"..."}, the one sentence that
-// the terminal gives too, naming the file by fileName. The file's bytes are
-// handed over as they are (length of them at bytes, which may hold zeros,
-// for instance by _malloc and HEAPU8.set), so that a byte of no character is
-// judged as the terminal judges it.
-EMSCRIPTEN_KEEPALIVE char* grimdelveDecodeSavedGame(const char* bytes, std::size_t length,
-                                                    const char* fileName) {
-  return copyForPage(savedGameReadingJson(readSavedGame({bytes, length}, fileName)));
+// the terminal gives too, naming the file by the UTF-8 fileName of
+// nameLength bytes. The file's length bytes are handed over as they are
+// (they may hold zeros), so that a byte of no character is judged as the
+// terminal judges it, and comes back in its line as the page keeps it.
+EMSCRIPTEN_KEEPALIVE const char* grimdelveDecodeSavedGame(const char* bytes, std::size_t length,
+                                                          const char* fileName,
+                                                          std::size_t nameLength) {
+  const SavedGameReading reading = readSavedGame({bytes, length}, {fileName, nameLength});
+  std::string json;
+  if (!reading.game) {
+    json = "{\"problem\":";
+    appendJsonString(json, reading.problem);
+    return answer(json + "}");
+  }
+  json = "{\"seed\":" + std::to_string(reading.game->seed) + ",\"lines\":[";
+  for (std::size_t i = 0; i < reading.game->typedLines.size(); ++i) {
+    if (i > 0) json += ',';
+    appendPageJsonString(json, reading.game->typedLines[i]);
+  }
+  return answer(json + "]}");
 }
 
 // The sentence for a file whose game ends (the program says its farewell)
 // before its typed line of this index, from 0, is read: the lines after it
 // can never be reached, and the terminal refuses such a file in these words.
-EMSCRIPTEN_KEEPALIVE char* grimdelveUnreachableLineProblem(const char* fileName,
-                                                           std::size_t typedLine) {
-  return copyForPage(unreachableLineProblem(fileName, typedLine));
+EMSCRIPTEN_KEEPALIVE const char* grimdelveUnreachableLineProblem(const char* fileName,
+                                                                 std::size_t nameLength,
+                                                                 std::size_t typedLine) {
+  return answer(unreachableLineProblem({fileName, nameLength}, typedLine));
 }
+
+// What the game keeps of a line the player typed, as the page's string in
+// JSON: the line of length code units at text, as the console cuts it.
+EMSCRIPTEN_KEEPALIVE const char* grimdelveTypedLine(const char16_t* text, std::size_t length) {
+  std::string json;
+  appendPageJsonString(json, typedText(bytesOfPageText({text, length})));
+  return answer(json);
+}
+
+// The length in bytes of the text that the last export answering in text
+// gave; that text stays until the next such export.
+EMSCRIPTEN_KEEPALIVE std::size_t grimdelveAnswerLength() { return answerText.size(); }
 }

@@ -72,25 +72,63 @@ export function startGame(hooks, compiled) {
 }
 
 // What the page must know of the game and takes from it rather than saying
-// again: its version, the rule for typed lines, the words of the ways and
-// the names of its endings.
+// again: its version, the words of the ways and the names of its endings.
 export function gameFacts(game) {
   const facts = JSON.parse(game.UTF8ToString(game._grimdelveFacts()));
-  return {
-    version: facts.version,
-    typedLine: { escape: String.fromCharCode(facts.escape), maxBytes: facts.maxTypedLine },
-    wayWords: facts.directions,
-    endingNames: facts.endings,
-  };
+  return { version: facts.version, wayWords: facts.directions, endingNames: facts.endings };
 }
 
 // The seed a text names, by the game's own rule for --seed; null for none.
 export function seedOf(game, text) {
-  const bytes = game.allocateUTF8(text);
-  try {
-    const seed = game._grimdelveSeed(bytes);
+  return withBytes(game, new TextEncoder().encode(text), (at, length) => {
+    const seed = game._grimdelveSeed(at, length);
     return seed < 0 ? null : seed;
+  });
+}
+
+// What the game keeps of a typed line: the page's string of what its
+// console reads of it (what follows the last Esc, cut to its length).
+export function typedLine(game, line) {
+  return withUnits(game, [line], (at) => JSON.parse(answer(game, game._grimdelveTypedLine(at, line.length))));
+}
+
+// The text that an export of the game answered with, at `at`.
+export function answer(game, at) {
+  return game.UTF8ToString(at, game._grimdelveAnswerLength());
+}
+
+// Room on the game's heap for the length of one call; a heap that has none
+// fails the call.
+function withRoom(game, size, call) {
+  const at = game._malloc(Math.max(size, 1));
+  if (at === 0) throw new Error('the game has no room left for what the page hands it');
+  try {
+    return call(at);
   } finally {
-    game._free(bytes);
+    game._free(at);
   }
+}
+
+// Bytes (a Uint8Array) on the game's heap for one call: call(at, length).
+export function withBytes(game, bytes, call) {
+  return withRoom(game, bytes.length, (at) => {
+    game.HEAPU8.set(bytes, at);
+    return call(at, bytes.length);
+  });
+}
+
+// Strings as the UTF-16 code units that the page's strings are, one after
+// another on the game's heap, for one call: call(at, lengths), where lengths
+// is the address of each string's count of units, as 32-bit numbers.
+export function withUnits(game, strings, call) {
+  const units = strings.reduce((sum, text) => sum + text.length, 0);
+  return withRoom(game, 2 * units, (at) => withRoom(game, 4 * strings.length, (lengths) => {
+    let unit = at >> 1;
+    strings.forEach((text, index) => {
+      game.HEAPU32[(lengths >> 2) + index] = text.length;
+      for (let i = 0; i < text.length; i += 1) game.HEAPU16[unit + i] = text.charCodeAt(i);
+      unit += text.length;
+    });
+    return call(at, lengths, strings.length);
+  }));
 }

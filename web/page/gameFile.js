@@ -5,6 +5,8 @@
 // refuse a bad file in the same words. `game` below is an instance of the
 // game (game.js's startGame) that is used for nothing else while it is asked.
 
+import { answer, withBytes, withUnits } from './game.js';
+
 // A name that tells the player's files apart: the seed and the day.
 export function savedGameFileName(seed, date) {
   const two = (n) => String(n).padStart(2, '0');
@@ -13,25 +15,24 @@ export function savedGameFileName(seed, date) {
 
 // The file's text for the game of this seed after these typed lines.
 export function encodeSavedGame(game, seed, lines) {
-  return takeText(game, withText(game, JSON.stringify(lines), (json) => game._grimdelveEncodeSavedGame(seed, json)));
+  return withUnits(game, lines, (at, lengths, count) => answer(game, game._grimdelveEncodeSavedGame(seed, at, lengths, count)));
 }
 
 // What a file's bytes hold: { seed, lines } of a game this version can go
 // on with, or { problem }, one sentence that names the file.
 function decodeSavedGame(game, bytes, fileName) {
-  const at = game._malloc(Math.max(bytes.length, 1));
-  try {
-    game.HEAPU8.set(bytes, at);
-    return JSON.parse(takeText(game, withText(game, fileName, (name) => game._grimdelveDecodeSavedGame(at, bytes.length, name))));
-  } finally {
-    game._free(at);
-  }
+  return withBytes(game, bytes, (at, length) => withBytes(game, utf8(fileName), (name, nameLength) =>
+    JSON.parse(answer(game, game._grimdelveDecodeSavedGame(at, length, name, nameLength)))));
 }
 
 // The sentence for a file whose game ends before its typed line of this
 // index (from 0) is read.
 function unreachableLineProblem(game, fileName, index) {
-  return takeText(game, withText(game, fileName, (name) => game._grimdelveUnreachableLineProblem(name, index)));
+  return withBytes(game, utf8(fileName), (name, length) => answer(game, game._grimdelveUnreachableLineProblem(name, length, index)));
+}
+
+function utf8(text) {
+  return new TextEncoder().encode(text);
 }
 
 // A file the game reads but the page's saved games could not keep: the page
@@ -93,24 +94,4 @@ export async function readGameFile({ bytes, fileName, tools, start }) {
       ? unreachableLineProblem(tools, fileName, linesRead)
       : gameOverProblem(fileName),
   };
-}
-
-// A text handed to the game for the length of one call.
-function withText(game, text, call) {
-  const at = game.allocateUTF8(text);
-  try {
-    return call(at);
-  } finally {
-    game._free(at);
-  }
-}
-
-// A text the game made for the page, read and freed.
-function takeText(game, at) {
-  if (at === 0) throw new Error('the game had no memory for its answer');
-  try {
-    return game.UTF8ToString(at);
-  } finally {
-    game._free(at);
-  }
 }

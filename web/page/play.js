@@ -2,9 +2,9 @@
 // together replay it exactly. This file plays runs: it starts the game for
 // one, feeds it lines, saves the run as it goes, and ends it.
 
-import { gameFacts, NOT_LOADED, startGame } from './game.js';
+import { gameFacts, NOT_LOADED, startGame, typedLine } from './game.js';
 import { BELL, withoutChar } from './passages.js';
-import { createRecall, whatCounts } from './typedLine.js';
+import { createRecall } from './typedLine.js';
 
 const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
   'window forgets it when the window closes. To keep it for sure, use "Save game to file".';
@@ -19,7 +19,7 @@ const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clea
 function newRun() {
   return {
     id: null, seed: null, lines: [], next: 0, wake: null, question: null, roomLine: () => '',
-    restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true,
+    restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true, instance: null,
     confirmation: null,
   };
 }
@@ -124,7 +124,7 @@ export function createPlay({
     const run = current;
     if (!run || run.over) return;
     for (const line of typed) {
-      const kept = game.facts ? whatCounts(line, game.facts.typedLine) : line;
+      const kept = run.instance ? typedLine(run.instance, line) : line;
       run.lines.push(kept);
       recall.add(kept);
     }
@@ -226,7 +226,8 @@ export function createPlay({
     run.id = chosen.id;
     run.seed = chosen.seed;
     // Lines typed while the game was loading follow the replayed ones.
-    run.lines = chosen.lines.concat(run.lines.map((line) => whatCounts(line, game.facts.typedLine)));
+    run.lines = chosen.lines.concat(run.lines.map((line) => typedLine(instance, line)));
+    run.instance = instance;
     run.restoring = chosen.lines.length > 0;
     screen.setQuiet(run.restoring);
     run.saved = chosen.lines.length > 0;

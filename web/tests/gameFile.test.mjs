@@ -17,6 +17,7 @@ import {
   lastScreen,
   openFromPicker,
   playLines,
+  randomSession,
   savedGameText,
   savedRuns,
   screenWithoutEchoes,
@@ -156,6 +157,42 @@ describe('one file for the page and the terminal', () => {
     await expectSameAsTerminal(page, 3, lines);
     assert.deepEqual(await notices(page), []);
   });
+});
+
+test('a terminal-made file of odd bytes plays here to the terminal\'s screen, and saves back byte for byte', async () => {
+  // At the weapon question: a zero after the number and a byte of no
+  // character before it (both refused), then Esc before the weapon taken;
+  // then lines the terminal cut to 255 bytes, one in the middle of a
+  // character.
+  const lines = [
+    ...randomSession(1, 329).map((line) => Buffer.from(line)),
+    Buffer.from('2\0'),
+    Buffer.from([0xff, 0x32]),
+    Buffer.from('x\x1b3'),
+    Buffer.concat([Buffer.from('i'), Buffer.alloc(300, 0xff)]),
+    Buffer.from(`lx${'é'.repeat(200)}`),
+  ];
+  const input = Buffer.concat(lines.flatMap((line) => [line, Buffer.from('\n')]));
+  const folder = temporaryFolder();
+  try {
+    const made = spawnSync(GAME, ['--seed', '1', '--game', 'odd.txt'], { cwd: folder.dir, input });
+    assert.equal(made.status, 0, made.stderr.toString());
+    const file = path.join(folder.dir, 'odd.txt');
+    const terminal = spawnSync(GAME, ['--seed', '1'], { input, maxBuffer: 64 << 20 }).stdout.toString('utf8').replaceAll('\x07', '');
+    assert.match(terminal, /You must enter the number of the weapon[^]*You attack the dragon with the bag\./);
+
+    const page = await openTab(`${site.url}?seed=5`);
+    await openFromPicker(page, file);
+    await page.locator('#seed', { hasText: /^1$/ }).waitFor();
+    await waitForQuestion(page);
+    const screen = await screenWithoutEchoes(page);
+    assert.ok(terminal.endsWith(`${screen}\n`),
+      `the screen is not the end of the terminal's\n--- screen ---\n${screen.slice(-800)}\n--- terminal ---\n${terminal.slice(-800)}`);
+    const saved = await saveFromPage(page, folder.dir);
+    assert.deepEqual(readFileSync(path.join(folder.dir, saved)), readFileSync(file));
+  } finally {
+    folder.remove();
+  }
 });
 
 describe('a bad file is refused in one sentence, and nothing changes', () => {
