@@ -61,10 +61,17 @@ EM_JS(void, clearPage, (), { Module.page.clearScreen(); });
 // string (see pageText.hpp) on the game's heap, for the caller to free, and
 // how many there are at *length: every unit counts, a zero too. The game is
 // suspended here (Asyncify) until the page has one; a line already waiting
-// (a paste, a restored run) comes at once. Null when the heap has no room.
+// (a paste, a restored run) comes at once. Null when the page has none to
+// give (its promise failed) or the heap has no room.
 // clang-format off
 EM_ASYNC_JS(char16_t*, nextTypedLine, (std::size_t* length), {
-  const line = await Module.page.nextLine();
+  let line;
+  try {
+    line = await Module.page.nextLine();
+  } catch (error) {
+    console.warn("GRIMDELVE's page had no line to give:", error);
+    return 0;
+  }
   const at = _malloc(Math.max(2 * line.length, 1));
   if (at === 0) return 0;
   for (let i = 0; i < line.length; i += 1) HEAPU16[(at >> 1) + i] = line.charCodeAt(i);
@@ -108,7 +115,9 @@ std::string_view WebConsole::readLine() {
   flush();
   std::size_t length = 0;
   char16_t* typed = nextTypedLine(&length);
-  // A line the game cannot take in is a fault of this instance, not a line.
+  // A line the game cannot have is a fault of this game, which the page
+  // hears of from the call that started it (game.js's runGame); left
+  // waiting, the game would never be heard of again.
   if (typed == nullptr) std::abort();
   line_ = bytesOfPageText({typed, length});
   std::free(typed);

@@ -71,6 +71,19 @@ export function startGame(hooks, compiled) {
   });
 }
 
+// Plays the whole program of the seed on an instance of the game. Resolves
+// once the program has ended, and fails with the fault (a
+// WebAssembly.RuntimeError) if the game faults at any point of its run,
+// after any number of questions: so each fault is charged to the instance
+// that made it, never to another game on the page.
+export function runGame(game, seed) {
+  try {
+    return Promise.resolve(game.ccall('playGrimdelveInPage', null, ['number'], [seed], { async: true }));
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
 // What the page must know of the game and takes from it rather than saying
 // again: its version, the words of the ways and the names of its endings.
 export function gameFacts(game) {

@@ -5,7 +5,7 @@
 // refuse a bad file in the same words. `game` below is an instance of the
 // game (game.js's startGame) that is used for nothing else while it is asked.
 
-import { answer, withBytes, withUnits } from './game.js';
+import { answer, runGame, withBytes, withUnits } from './game.js';
 
 // A name that tells the player's files apart: the seed and the day.
 export function savedGameFileName(seed, date) {
@@ -51,11 +51,14 @@ function gameOverProblem(fileName) {
 // its last line: the game must ask for a line once every line has been read.
 // A program that says its farewell before that can never reach the rest (or
 // has no question left to go on from). start(hooks) makes a new instance of
-// the game calling the hooks. Resolves to { linesRead, ended }.
+// the game calling the hooks. Resolves to { linesRead, ended }; fails with
+// the fault if the game faults.
 async function replayOutOfSight(start, { seed, lines }) {
   let settle;
-  const outcome = new Promise((resolve) => {
+  let fail;
+  const outcome = new Promise((resolve, reject) => {
     settle = resolve;
+    fail = reject;
   });
   let next = 0;
   const nothing = () => {};
@@ -74,7 +77,7 @@ async function replayOutOfSight(start, { seed, lines }) {
     },
     programEnded: () => settle({ linesRead: next, ended: true }),
   });
-  game._playGrimdelveInPage(seed);
+  runGame(game, seed).catch(fail);
   return outcome;
 }
 

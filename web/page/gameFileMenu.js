@@ -19,6 +19,7 @@ export function createGameFileMenu({
   let tools = null; // an instance of the game that only reads and writes files
   let opening = false; // a file is being read: another waits its turn
 
+  // One that failed to start, or faulted, is made anew for the next file.
   function toolInstance() {
     tools ??= startGame({}, game.compiled);
     return tools;
@@ -66,6 +67,7 @@ export function createGameFileMenu({
       focusField();
     } catch (error) {
       console.warn('GRIMDELVE could not open a file:', error);
+      tools = null;
       screen.notice(`'${file.name}' could not be read.`);
     } finally {
       opening = false;

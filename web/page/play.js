@@ -2,7 +2,7 @@
 // together replay it exactly. This file plays runs: it starts the game for
 // one, feeds it lines, saves the run as it goes, and ends it.
 
-import { gameFacts, NOT_LOADED, startGame, typedLine } from './game.js';
+import { gameFacts, NOT_LOADED, runGame, startGame, typedLine } from './game.js';
 import { BELL, withoutChar } from './passages.js';
 import { createRecall } from './typedLine.js';
 
@@ -248,22 +248,20 @@ export function createPlay({
       if (run.over) forget(run);
       else save(run);
     });
-    try {
-      instance._playGrimdelveInPage(run.seed);
-    } catch (error) {
+    runGame(instance, run.seed).catch((error) => {
       if (!(error instanceof WebAssembly.RuntimeError)) throw error;
-      failed(error);
-    }
+      failed(run, error);
+    });
   }
 
   // A game that stops working (a record it cannot replay, a fault of ours)
   // is never left as a blank, busy page: the player is told and a new game
-  // begins. A run that plays before its lock is confirmed waits for the
-  // answer: only then is its record this tab's to put aside (if not, play
-  // goes on with the run it would have chosen instead).
-  function failed(error) {
-    const run = current;
-    if (run === null || run.over) return;
+  // begins. A run already replaced has nothing left to tell. A run that
+  // plays before its lock is confirmed waits for the answer: only then is
+  // its record this tab's to put aside (if not, play goes on with the run it
+  // would have chosen instead).
+  function failed(run, error) {
+    if (run !== current || run.over) return;
     console.warn('GRIMDELVE stopped:', error);
     run.over = true;
     run.failed = true;
@@ -279,7 +277,7 @@ export function createPlay({
   }
 
   return {
-    play, send, failed, forget,
+    play, send, forget,
     recall,
     // Where the run on the screen stands, for the map.
     place: () => (current === null ? {} : { runId: current.id, line: current.next }),

@@ -4,7 +4,7 @@
 // drawn on the map or counted among the endings, and the page writes nothing
 // to the browser's storage while it plays.
 
-import { gameFacts, startGame } from './game.js';
+import { gameFacts, runGame, startGame } from './game.js';
 import { offerLink } from './offer.js';
 import { BELL, withoutChar } from './passages.js';
 import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
@@ -120,7 +120,11 @@ export function createWatch({ elements, screen, game, playSeed }) {
       return watchLinkProblem('another version', { linkVersion: link.version, version: game.version });
     }
     screen.keepEndInView();
-    instance._playGrimdelveInPage(seed);
+    runGame(instance, seed).catch((error) => {
+      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+      console.warn('GRIMDELVE stopped:', error);
+      reachEnd('The shared game stopped working here.');
+    });
     return null;
   }
 

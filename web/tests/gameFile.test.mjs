@@ -195,6 +195,56 @@ test('a terminal-made file of odd bytes plays here to the terminal\'s screen, an
   }
 });
 
+test('a fault in the opened file\'s game leaves the game in progress alone, and files open again', async () => {
+  const folder = temporaryFolder();
+  try {
+    const file = path.join(folder.dir, 'story.txt');
+    writeFileSync(file, savedGameText(3, ['y', 'I am ready']));
+    const { page } = await site.open();
+    // The next game to ask the page for a line faults instead of reading it.
+    await page.addInitScript(() => {
+      let factory;
+      Object.defineProperty(globalThis, 'createGrimdelve', {
+        configurable: true,
+        get: () => factory && ((module) => {
+          const nextLine = module.page?.nextLine;
+          if (nextLine) {
+            module.page.nextLine = () => {
+              if (!globalThis.plantFault) return nextLine();
+              globalThis.plantFault = false;
+              return Promise.reject(new WebAssembly.RuntimeError('a planted fault'));
+            };
+          }
+          return factory(module);
+        }),
+        set: (value) => {
+          factory = value;
+        },
+      });
+    });
+    await page.goto(`${site.url}?seed=5`);
+    await waitForQuestion(page);
+    await playLines(page, ['n']);
+    await page.evaluate(() => {
+      globalThis.plantFault = true;
+    });
+    await openFromPicker(page, file);
+    await page.getByRole('status').getByText("'story.txt' could not be read.", { exact: true }).waitFor();
+    assert.equal(await page.evaluate(() => globalThis.plantFault), false, 'no game faulted');
+    await playLines(page, ['i']);
+    await expectSameAsTerminal(page, 5, ['n', 'i']);
+    assert.deepEqual(Object.values(await savedRuns(page)).map(({ seed, lines }) => ({ seed, lines })), [{ seed: 5, lines: ['n', 'i'] }]);
+
+    await openFromPicker(page, file);
+    await page.getByRole('button', { name: 'Play the opened game' }).click();
+    await page.locator('#seed', { hasText: /^3$/ }).waitFor();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 3, ['y', 'I am ready']);
+  } finally {
+    folder.remove();
+  }
+});
+
 describe('a bad file is refused in one sentence, and nothing changes', () => {
   // Each as the terminal refuses it too, in the same sentence.
   const REFUSED = [
