@@ -35,19 +35,26 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   // Kept while the run's own record fits: a full storage gives the room to
-  // the run (see drop), and the map waits for a line that fits.
+  // the run (see giveWay), and the map waits for a line that fits.
   function save() {
     if (!map.changed || !store.usable || failing()) return;
     // Tried again at the next line if it did not fit.
     if (store.set(key('map'), serializeMap(map))) map.changed = false;
   }
 
-  // Makes room for a game's record: true when there was a map to drop.
-  function drop() {
-    if (store.get(key('map')) === null) return false;
+  // Gives the map's room to a game's record that does not fit beside it:
+  // true when write() then stores the record. Otherwise the map stays
+  // stored as it was: nothing is dropped for a write that fails anyway.
+  function giveWay(write) {
+    const text = store.get(key('map'));
+    if (text === null) return false;
     store.remove(key('map'));
-    map.changed = true;
-    return true;
+    if (write()) {
+      map.changed = true;
+      return true;
+    }
+    store.set(key('map'), text);
+    return false;
   }
 
   function step(at, place) {
@@ -147,7 +154,7 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   return {
-    load, save, drop, step, onStorage, onForget, onListClick, onKeyDown,
+    load, save, giveWay, step, onStorage, onForget, onListClick, onKeyDown,
     draw, show, toggle, hide,
     startsShown: () => store.get(key('map-shown')) === 'yes',
   };

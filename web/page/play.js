@@ -155,12 +155,14 @@ export function createPlay({
     elements.ended.hidden = typing;
   }
 
-  // Writes the run's record. When it does not fit, the map gives way; if it
-  // still does not, the last record that did is kept, the player is told
-  // once, and every later line tries again.
+  // Writes the run's record. When it does not fit, the map gives way if the
+  // record then fits, and stays if not. A record that still does not fit
+  // leaves the last one that did, if any: the player is told once which,
+  // and every later line tries again. A run counts as saved only once a
+  // record of it is stored.
   function save(run) {
     if (!store.usable || run.seed === null || run.over || !run.confirmed) return;
-    if (records.save(run) || (map.drop() && records.save(run))) {
+    if (records.save(run) || map.giveWay(() => records.save(run))) {
       run.saved = true;
       if (run.lines.length > 0) keepStorage();
       if (failing) {
@@ -230,7 +232,8 @@ export function createPlay({
     run.instance = instance;
     run.restoring = chosen.lines.length > 0;
     screen.setQuiet(run.restoring);
-    run.saved = chosen.lines.length > 0;
+    // A game opened from a file has no record yet, a reloaded one has its own.
+    run.saved = store.usable && records.stored(run.id);
     run.confirmation = chosen.confirmation ?? null;
     run.confirmed = run.confirmation === null;
     // Up brings back the lines of a restored run as well.
