@@ -6,10 +6,12 @@
 #include "pageOutput.hpp"
 
 // The console of the browser's page: text goes to the page's screen, typed
-// lines come from the page's field. A read suspends the game (Asyncify) until
-// the player sends a line, so the game keeps its blocking questions. The page
-// is also told where the passages lie in the text, and what each question
-// accepts, so that it can let prose flow and offer the answers as buttons.
+// lines come from the page's field (pageCalls.hpp). A read suspends the game
+// (Asyncify) until the player sends a line, so the game keeps its blocking
+// questions. The page is also told where the passages and the drawings lie
+// in the text, when the bell rings, and what each question accepts, so that
+// it can let prose flow, keep the tombstone whole and offer the answers as
+// buttons.
 class WebConsole final : public LineConsole {
  public:
   WebConsole() = default;
@@ -25,6 +27,8 @@ class WebConsole final : public LineConsole {
   void expect(const Question& question) override;
   void beginPassage() override;
   void endPassage() override;
+  void beginDrawing(std::string_view words) override;
+  void endDrawing() override;
 
  private:
   // The next typed line as the terminal would have kept it, valid until the

@@ -1,9 +1,10 @@
-// Loading the game and the one object of hooks through which it talks to the
-// page. The game itself is the glue (game.js of the build, whose
+// The instance side of the boundary between the game and the page: loading
+// the game, making an instance of it with the one object of hooks through
+// which it talks to the page, running it, and handing strings and bytes in
+// and out of it. The game itself is the glue (game.js of the build, whose
 // createGrimdelve is on the global object) and its .wasm: the same C++ as
-// the terminal's. It calls the hooks given as `page` to write, to say what
-// it asks, to clear, for the next typed line, of the map's steps, of endings
-// and deaths, and at its end.
+// the terminal's. The hooks' contracts are written in web/pageBoundary.cpp,
+// beside the exports.
 
 // What the player is told when the game cannot start.
 export const NOT_LOADED = 'The game could not be loaded. Reload the page to try again.';
@@ -51,10 +52,24 @@ function atOnceOr(atOnce, later) {
   }
 }
 
-// A fresh instance of the game calling these hooks, from the compiled module
-// where there is one; a module that could not be made fails the start.
+// Every hook, silent: a game that is watched or judged names only the hooks
+// it uses. nextLine's promise never settles: the game waits for good.
+const SILENT_HOOKS = {
+  showText() {},
+  expect() {},
+  clearScreen() {},
+  nextLine: () => new Promise(() => {}),
+  mapStep() {},
+  endingReached() {},
+  died() {},
+  programEnded() {},
+};
+
+// A fresh instance of the game calling these hooks (the others silent),
+// from the compiled module where there is one; a module that could not be
+// made fails the start.
 export function startGame(hooks, compiled) {
-  const options = { page: hooks, locateFile };
+  const options = { page: { ...SILENT_HOOKS, ...hooks }, locateFile };
   if (compiled === null) return globalThis.createGrimdelve(options);
   return new Promise((resolve, reject) => {
     options.instantiateWasm = (imports, receive) => {
@@ -87,7 +102,7 @@ export function runGame(game, seed) {
 // What the page must know of the game and takes from it rather than saying
 // again: its version, the words of the ways and the names of its endings.
 export function gameFacts(game) {
-  const facts = JSON.parse(game.UTF8ToString(game._grimdelveFacts()));
+  const facts = JSON.parse(answer(game, game._grimdelveFacts()));
   return { version: facts.version, wayWords: facts.directions, endingNames: facts.endings };
 }
 

@@ -61,11 +61,7 @@ async function replayOutOfSight(start, { seed, lines }) {
     fail = reject;
   });
   let next = 0;
-  const nothing = () => {};
   const game = await start({
-    showText: nothing,
-    clearScreen: nothing,
-    mapStep: nothing,
     nextLine() {
       if (next < lines.length) {
         next += 1;
@@ -73,7 +69,7 @@ async function replayOutOfSight(start, { seed, lines }) {
       }
       settle({ linesRead: next, ended: false });
       // The game waits here for good; nothing is left to wake it.
-      return new Promise(nothing);
+      return new Promise(() => {});
     },
     programEnded: () => settle({ linesRead: next, ended: true }),
   });

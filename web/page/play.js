@@ -3,7 +3,6 @@
 // one, feeds it lines, saves the run as it goes, and ends it.
 
 import { gameFacts, NOT_LOADED, runGame, startGame, typedLine } from './game.js';
-import { BELL, withoutChar } from './passages.js';
 import { createRecall } from './typedLine.js';
 
 const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
@@ -47,7 +46,7 @@ export function createPlay({
   function hooksFor(run) {
     const isCurrent = () => current === run;
     return {
-      showText: (text, passages) => isCurrent() && showText(run, text, passages ?? []),
+      showText: (text, passages, bell) => isCurrent() && showText(run, text, passages, bell),
       // The question's JSON, parsed only when the player is asked it.
       expect: (question) => {
         if (isCurrent()) run.question = question;
@@ -70,11 +69,8 @@ export function createPlay({
     return { runId: run.id, line: run.next, restoring: run.restoring };
   }
 
-  function showText(run, text, passages) {
-    if (text.includes(BELL)) {
-      if (!run.restoring) ringBell();
-      ({ text, passages } = withoutChar(text, passages, BELL));
-    }
+  function showText(run, text, passages, bell) {
+    if (bell && !run.restoring) ringBell();
     run.transcript.push(text);
     screen.write(text, passages);
   }

@@ -6,7 +6,6 @@
 
 import { gameFacts, runGame, startGame } from './game.js';
 import { offerLink } from './offer.js';
-import { BELL, withoutChar } from './passages.js';
 import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
 
 // elements: watching (the bar), watchText, watchPlay, watchNext, watchSpeed,
@@ -105,13 +104,9 @@ export function createWatch({ elements, screen, game, playSeed }) {
     screen.reset();
     screen.setBusy(true);
     const instance = await startGame({
-      showText: (text, passages) => {
-        const shown = withoutChar(text, passages ?? [], BELL);
-        screen.write(shown.text, shown.passages);
-      },
+      showText: (text, passages) => screen.write(text, passages),
       clearScreen: () => screen.clear(),
       nextLine,
-      mapStep: () => {},
       programEnded: () => reachEnd('The shared game is over.'),
     }, game.compiled);
     game.facts ??= gameFacts(instance);
