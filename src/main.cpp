@@ -11,6 +11,7 @@
 #include "console/terminalConsole.hpp"
 #include "game/gameFileRun.hpp"
 #include "game/mainLoop.hpp"
+#include "game/savedGame.hpp"
 #include "game/version.hpp"
 
 namespace {
@@ -52,6 +53,8 @@ constexpr option LONG_OPTIONS[] = {
 // missing seed be told apart from an unknown option.
 constexpr const char* SHORT_OPTIONS = "+:hV";
 
+// Every word of the command line in a refusal is quoted as a file's name
+// is, so that none can write control characters to the terminal.
 int refuse(const std::string& problem) {
   std::fprintf(stderr, "grimdelve: %s\nTry 'grimdelve --help'.\n", problem.c_str());
   return EXIT_BAD_ARGUMENTS;
@@ -81,8 +84,8 @@ int main(int argc, char** argv) {
       case SEED_OPTION:
         seed = parseSeed(optarg);
         if (!seed) {
-          return refuse("invalid seed '" + std::string(optarg) +
-                        "': it must be a whole number from 0 to 4294967295");
+          return refuse("invalid seed " + ::quoted(optarg) +
+                        ": it must be a whole number from 0 to 4294967295");
         }
         break;
       case GAME_OPTION:
@@ -100,8 +103,8 @@ int main(int argc, char** argv) {
         // that takes none (glibc's goes below), so the word tells which.
         const std::string word = argv[optind - 1];
         if (word.rfind("--", 0) == 0 && word.find('=') != std::string::npos)
-          return refuse("option '" + word.substr(0, word.find('=')) + "' takes no value");
-        return refuse("option '" + word + "' needs a value");
+          return refuse("option " + ::quoted(word.substr(0, word.find('='))) + " takes no value");
+        return refuse("option " + ::quoted(word) + " needs a value");
       }
       default: {
         // A long option is named by its word; glibc then sets optopt only
@@ -109,14 +112,15 @@ int main(int argc, char** argv) {
         const std::string word = argv[optind - 1];
         if (word.rfind("--", 0) == 0) {
           if (optopt != 0)
-            return refuse("option '" + word.substr(0, word.find('=')) + "' takes no value");
-          return refuse("unknown option '" + word + "'");
+            return refuse("option " + ::quoted(word.substr(0, word.find('='))) + " takes no value");
+          return refuse("unknown option " + ::quoted(word));
         }
-        return refuse("unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'");
+        return refuse("unknown option " +
+                      ::quoted("-" + std::string(1, static_cast<char>(optopt))));
       }
     }
   }
-  if (optind < argc) return refuse("unexpected argument '" + std::string(argv[optind]) + "'");
+  if (optind < argc) return refuse("unexpected argument " + ::quoted(argv[optind]));
   if (help) return writeOut(USAGE);
   if (version) {
     return writeOut("grimdelve " + std::string(VERSION_NUMBER) + "\n" + std::string(COPYRIGHT) +

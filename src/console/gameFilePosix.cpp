@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,9 +23,30 @@ void syncDirectoryOf(const std::string& path) {
   ::close(fd);
 }
 
+// Every signal a program can catch waits while this lives, and comes once
+// it is gone: a Ctrl-C or a kill between a write and the cut that mends it
+// would leave half a line.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 }  // namespace
 
 int openGameFile(const std::string& path, int& fd) {
+  // Past the file size limit (ulimit -f) a write fails with EFBIG, as on a
+  // full disk, instead of the signal ending the program mid-line.
+  ::signal(SIGXFSZ, SIG_IGN);
   // O_EXCL tells a file made here from one that was there, so that only a
   // new one needs its directory synced.
   fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
@@ -51,21 +73,45 @@ int lockGameFile(int fd) {
   }
 }
 
-int readGameFile(int fd, std::string& text) {
-  text.clear();
-  char buffer[8192];
+int gameFileSize(int fd, std::uint64_t& size) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return errno;
+  size = static_cast<std::uint64_t>(status.st_size);
+  return 0;
+}
+
+int readGameFile(int fd, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) return 0;
-    if (n > 0) {
-      text.append(buffer, static_cast<std::size_t>(n));
-    } else if (errno != EINTR) {
-      return errno;
+    const ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+    if (n >= 0) {
+      got = static_cast<std::size_t>(n);
+      return 0;
     }
+    if (errno != EINTR) return errno;
   }
 }
 
+int checkGameFile(const std::string& path, int fd, std::uint64_t size) {
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(fd, &opened) != 0) return errno;
+  if (::stat(path.c_str(), &named) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? REPLACED_BY_ANOTHER : errno;
+  }
+  if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return REPLACED_BY_ANOTHER;
+  return static_cast<std::uint64_t>(opened.st_size) == size ? 0 : CHANGED_BY_ANOTHER;
+}
+
+bool isSameFile(int fd, int otherFd) {
+  struct stat one {};
+  struct stat other {};
+  return ::fstat(fd, &one) == 0 && ::fstat(otherFd, &other) == 0 && one.st_dev == other.st_dev &&
+         one.st_ino == other.st_ino;
+}
+
 int appendToGameFile(int fd, std::uint64_t offset, const char* bytes, std::size_t size) {
+  // Held through the sync too: a Ctrl-C there waits as long as the disk.
+  const SignalsHeld held;
   int error = 0;
   for (std::size_t written = 0; written < size && error == 0;) {
     const ssize_t n =

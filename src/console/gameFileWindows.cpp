@@ -45,15 +45,37 @@ int lockGameFile(int fd) {
   return GetLastError() == ERROR_LOCK_VIOLATION ? HELD_BY_ANOTHER : EACCES;
 }
 
-int readGameFile(int fd, std::string& text) {
-  text.clear();
-  char buffer[8192];
-  for (;;) {
-    const int n = _read(fd, buffer, sizeof buffer);
-    if (n == 0) return 0;
-    if (n < 0) return errno;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
+int gameFileSize(int fd, std::uint64_t& size) {
+  const __int64 end = _filelengthi64(fd);
+  if (end < 0) return errno;
+  size = static_cast<std::uint64_t>(end);
+  return 0;
+}
+
+int readGameFile(int fd, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+  if (_lseeki64(fd, static_cast<__int64>(offset), SEEK_SET) < 0) return errno;
+  constexpr std::size_t MOST_AT_ONCE = 1 << 20;  // _read takes an unsigned int
+  const int n = _read(fd, buffer, static_cast<unsigned>(size < MOST_AT_ONCE ? size : MOST_AT_ONCE));
+  if (n < 0) return errno;
+  got = static_cast<std::size_t>(n);
+  return 0;
+}
+
+// The C runtime opens a file without letting anyone rename or remove it
+// while it is open, so here only its length can change under the game.
+int checkGameFile(const std::string& /*path*/, int fd, std::uint64_t size) {
+  std::uint64_t now = 0;
+  if (const int error = gameFileSize(fd, now); error != 0) return error;
+  return now == size ? 0 : CHANGED_BY_ANOTHER;
+}
+
+bool isSameFile(int fd, int otherFd) {
+  BY_HANDLE_FILE_INFORMATION one{};
+  BY_HANDLE_FILE_INFORMATION other{};
+  return GetFileInformationByHandle(handleOf(fd), &one) &&
+         GetFileInformationByHandle(handleOf(otherFd), &other) &&
+         one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+         one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
 int appendToGameFile(int fd, std::uint64_t offset, const char* bytes, std::size_t size) {

@@ -15,11 +15,15 @@ std::size_t startOfLastRows(std::string_view screen, std::size_t rows) {
 }
 
 // A typed line as the terminal echoed it: a control character shown as ^
-// and a letter, so that it takes a place on the screen and moves nothing.
+// and a letter, so that it takes a place on the screen and moves nothing;
+// but a tab as itself, since the terminal's echo of control characters
+// leaves tabs to move the cursor as typed.
 std::string echoOf(std::string_view typed) {
   std::string echo;
   for (const char c : typed) {
-    if (c == 0x7F) {
+    if (c == '\t') {
+      echo += c;
+    } else if (c == 0x7F) {
       echo += "^?";
     } else if (static_cast<unsigned char>(c) < 0x20) {
       echo += '^';
@@ -33,12 +37,11 @@ std::string echoOf(std::string_view typed) {
 
 }  // namespace
 
-ResumingConsole::ResumingConsole(LineConsole& player, Recorder record,
-                                 std::optional<std::vector<std::string>> savedLines)
+ResumingConsole::ResumingConsole(LineConsole& player, Recorder record, SavedLines savedLines)
     : player_(player),
       record_(std::move(record)),
-      savedLines_(savedLines ? std::move(*savedLines) : std::vector<std::string>{}),
-      replaying_(savedLines.has_value()) {}
+      savedLines_(std::move(savedLines)),
+      replaying_(static_cast<bool>(savedLines_)) {}
 
 void ResumingConsole::keep(std::string_view text) {
   for (const char c : text) {
@@ -95,19 +98,19 @@ void ResumingConsole::flush() {
 }
 
 std::string_view ResumingConsole::readLine() {
-  if (replaying_ && nextSaved_ < savedLines_.size()) {
-    const std::string& typed = savedLines_[nextSaved_++];
-    keep(echoOf(typed));
-    keep("\n");
-    return typed;
-  }
   if (replaying_) {
+    if (const std::optional<std::string_view> typed = savedLines_()) {
+      keep(echoOf(*typed));
+      keep("\n");
+      return *typed;
+    }
     // The player takes over on a fresh screen, as the game left it.
     replaying_ = false;
     player_.clearScreen();
     player_.write(screenAsItStands());
     kept_.clear();
     kept_.shrink_to_fit();
+    savedLines_ = nullptr;
   }
   const std::string_view typed = player_.readTypedLine();
   record_(typed);

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/console.hpp"
 
@@ -28,11 +27,15 @@ inline constexpr std::size_t SCREEN_ROWS = 25;
 class ResumingConsole final : public LineConsole {
  public:
   using Recorder = std::function<void(std::string_view typed)>;
+  // The saved lines, asked for one at a time as the game reads them: the
+  // next, valid until the next call, or nothing once all are replayed. So
+  // a run of any length is replayed in the same room.
+  using SavedLines = std::function<std::optional<std::string_view>()>;
 
-  // savedLines is nothing for a new run, which starts on the player's
-  // console at once; an empty list is a saved run that ended no question.
-  ResumingConsole(LineConsole& player, Recorder record,
-                  std::optional<std::vector<std::string>> savedLines);
+  // No saved lines (an empty function) for a new run, which starts on the
+  // player's console at once; saved lines that give nothing at once are a
+  // saved run that ended no question.
+  ResumingConsole(LineConsole& player, Recorder record, SavedLines savedLines);
 
   void write(std::string_view text) override;
   void writeChar(char c) override;
@@ -43,8 +46,6 @@ class ResumingConsole final : public LineConsole {
   // True while the game has asked nothing that the saved lines leave open:
   // once the game has ended, a run that was never taken over by the player.
   bool replaying() const { return replaying_; }
-  // Saved lines the game has not read.
-  std::size_t savedLinesLeft() const { return savedLines_.size() - nextSaved_; }
 
  private:
   std::string_view readLine() override;
@@ -55,8 +56,7 @@ class ResumingConsole final : public LineConsole {
 
   LineConsole& player_;
   Recorder record_;
-  std::vector<std::string> savedLines_;
-  std::size_t nextSaved_ = 0;
+  SavedLines savedLines_;
   bool replaying_;
   // The replay's screen since its last clear, cut short from the front now
   // and then, so that a long run never holds more than a few screens.

@@ -12,9 +12,11 @@
 // disk, before the game answers it. Gives the exit status: that of the run
 // (0, or 1 for a screen that cannot be written); 1 when the system refuses
 // the file (it cannot be opened, read or written; a line that cannot be
-// written stops the game, the lines before it kept); 2 when the file is
+// written stops the game, the lines before it kept) or another program
+// changes, cuts or replaces it while the game holds it (the game stops and
+// writes nothing more into it); 2 when the file is
 // refused untouched and nothing is played: another program is playing it,
-// it is no plain file, it holds no game that this version can go on with, a
+// it is no plain file, it is standard output too, it holds no game that this version can go on with, a
 // game that has ended, or a game of another seed than the one given. Each
 // refusal is one line on standard error that names the file.
 int playGameFile(std::string_view programName, const std::string& path,

@@ -56,23 +56,28 @@ std::string lineProblem(std::size_t lineNumber, std::string_view fileName,
          " cannot be read: " + std::string(reason) + ".";
 }
 
-// A line of the file without its line end, and whether it had one.
-struct FileLine {
-  std::string_view text;
-  bool ended = false;
-};
+// The first line holds the title and, at most, a byte order mark before it
+// and a few blanks after it: a file whose first line is longer is read no
+// further.
+constexpr std::size_t LONGEST_TITLE_LINE = 3 + 64;
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-FileLine takeLine(std::string_view& rest) {
-  const std::size_t end = rest.find('\n');
-  FileLine line{rest.substr(0, end), end != std::string_view::npos};
-  rest.remove_prefix(line.ended ? end + 1 : rest.size());
-  if (line.ended && line.text.ends_with('\r')) line.text.remove_suffix(1);
+// A header line without the spaces and tabs that an editor may leave at its
+// end.
+std::string_view withoutTrailingBlanks(std::string_view line) {
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   return line;
 }
 
-// The typed line that a line of the file stands for; on failure, why not.
-std::optional<std::string> decodeTypedLine(std::string_view line, std::string& reason) {
-  std::string typed;
+std::string tooLongReason() {
+  return "it is longer than the " + std::to_string(MAX_TYPED_LINE) +
+         " bytes that the game reads of a line";
+}
+
+// The typed line that a line of the file stands for, into typed; on
+// failure, why not.
+bool decodeTypedLine(std::string_view line, std::string& typed, std::string& reason) {
+  typed.clear();
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] != '\\') {
       typed += line[i];
@@ -85,33 +90,66 @@ std::optional<std::string> decodeTypedLine(std::string_view line, std::string& r
       i += 3;
     } else {
       reason = "a backslash must be followed by another or by x and two hexadecimal digits";
-      return std::nullopt;
+      return false;
     }
   }
   // Only what typedText can leave is a line the game read. (It can end in
   // a CR: typedText drops only one.)
   if (typed.size() > MAX_TYPED_LINE) {
-    reason = "it is longer than the " + std::to_string(MAX_TYPED_LINE) +
-             " bytes that the game reads of a line";
-    return std::nullopt;
+    reason = tooLongReason();
+    return false;
   }
   if (typed.find(ESCAPE) != std::string::npos) {
     reason = "it holds an escape character, which clears the line before it is read";
-    return std::nullopt;
+    return false;
   }
-  return typed;
+  return true;
 }
 
 }  // namespace
 
 std::string quoted(std::string_view fileName) {
-  // Built up in place: GCC 12 warns falsely of overlapping copies in
-  // "'" + name + "'".
+  // As GNU tools quote a name: text in single quotes, and each run of
+  // control characters and bytes of no character written out in $'...', so
+  // that no name can move the cursor, ring, retitle the window or split the
+  // sentence's line: 'evil'$'\033''[2J'. Built up in place: GCC 12 warns
+  // falsely of overlapping copies in "'" + name + "'".
+  enum class Run { NONE, TEXT, ESCAPES };
+  Run run = Run::NONE;
   std::string text;
   text.reserve(fileName.size() + 2);
-  text += '\'';
-  text += fileName;
-  text += '\'';
+  const auto enter = [&text, &run](Run next) {
+    if (run == next) return;
+    if (run != Run::NONE) text += '\'';
+    text += next == Run::ESCAPES ? "$'" : "'";
+    run = next;
+  };
+  while (!fileName.empty()) {
+    const std::size_t length = utf8Length(fileName);
+    const unsigned char first = byteAt(fileName, 0);
+    const std::string_view character = fileName.substr(0, length == 0 ? 1 : length);
+    if (length == 0 || first < 0x20 || first == 0x7F || isWideControl(character)) {
+      enter(Run::ESCAPES);
+      for (const char c : character) {
+        // The letters of bytes 7 to 13, bell to carriage return.
+        constexpr char NAMED[] = {'a', 'b', 't', 'n', 'v', 'f', 'r'};
+        const auto byte = static_cast<unsigned char>(c);
+        text += '\\';
+        if (byte >= 7 && byte <= 13) {
+          text += NAMED[byte - 7];
+        } else {
+          text += static_cast<char>('0' + (byte >> 6));
+          text += static_cast<char>('0' + ((byte >> 3) & 7));
+          text += static_cast<char>('0' + (byte & 7));
+        }
+      }
+    } else {
+      enter(Run::TEXT);
+      text += character;
+    }
+    fileName.remove_prefix(character.size());
+  }
+  text += run == Run::NONE ? "''" : "'";
   return text;
 }
 
@@ -152,68 +190,128 @@ std::string savedGameHeader(std::uint32_t seed) {
   return encodeSavedGame({std::string(VERSION_NUMBER), seed, {}});
 }
 
-SavedGameReading readSavedGame(std::string_view text, std::string_view fileName) {
-  const auto problem = [](std::string sentence) {
-    return SavedGameReading{std::nullopt, std::move(sentence)};
+SavedGameReader::SavedGameReader(SavedGameBytes bytes, std::string_view fileName)
+    : bytes_(std::move(bytes)), fileName_(fileName) {}
+
+SavedGameReader::Line SavedGameReader::takeLine(std::size_t longest) {
+  line_.clear();
+  for (;;) {
+    if (piece_.empty() && !ended_) {
+      piece_ = bytes_();
+      ended_ = piece_.empty();
+    }
+    if (ended_) return line_.empty() ? Line::NONE : Line::CUT_SHORT;
+    const std::size_t end = piece_.find('\n');
+    const std::size_t length = end == std::string_view::npos ? piece_.size() : end;
+    if (line_.size() + length > longest) {
+      // Enough of it to tell what it is, and not a byte more.
+      line_.append(piece_.substr(0, longest + 1 - line_.size()));
+      piece_ = {};
+      ended_ = true;
+      return Line::TOO_LONG;
+    }
+    line_.append(piece_.substr(0, length));
+    if (end == std::string_view::npos) {
+      piece_ = {};
+      continue;
+    }
+    piece_.remove_prefix(end + 1);
+    if (line_.ends_with('\r')) line_.pop_back();
+    return Line::WHOLE;
+  }
+}
+
+bool SavedGameReader::refuse(std::string sentence) {
+  problem_ = std::move(sentence);
+  return false;
+}
+
+bool SavedGameReader::readHeader() {
+  const auto endsMidLine = [this] {
+    return refuse(quoted(fileName_) + " ends in the middle of line " + std::to_string(lineNumber_) +
+                  ".");
   };
-  const auto endsMidLine = [&](std::size_t lineNumber) {
-    return problem(quoted(fileName) + " ends in the middle of line " + std::to_string(lineNumber) +
-                   ".");
-  };
-  std::string_view rest = text;
 
   // The title first, so that any other file, with line ends or none, is
   // simply no saved game.
-  const FileLine title = takeLine(rest);
-  if (!title.text.starts_with(SAVED_GAME_TITLE))
-    return problem(quoted(fileName) + " is not a saved game of GRIMDELVE.");
-  if (!title.ended) return endsMidLine(1);
-  if (title.text != titleLine()) {
-    return problem(quoted(fileName) +
-                   " is a saved game in a format that this GRIMDELVE cannot read.");
+  lineNumber_ = 1;
+  const Line title = takeLine(LONGEST_TITLE_LINE);
+  std::string_view text = line_;
+  if (text.starts_with(BYTE_ORDER_MARK)) text.remove_prefix(BYTE_ORDER_MARK.size());
+  if (!text.starts_with(SAVED_GAME_TITLE))
+    return refuse(quoted(fileName_) + " is not a saved game of GRIMDELVE.");
+  if (title == Line::CUT_SHORT) return endsMidLine();
+  if (title == Line::TOO_LONG || withoutTrailingBlanks(text) != titleLine()) {
+    return refuse(quoted(fileName_) +
+                  " is a saved game in a format that this GRIMDELVE cannot read.");
   }
 
-  SavedGame game;
-  for (std::size_t lineNumber = 2; lineNumber <= HEADER_LINES; ++lineNumber) {
-    if (rest.empty()) return problem(quoted(fileName) + " ends before the seed of its game.");
-    const FileLine line = takeLine(rest);
-    if (!line.ended) return endsMidLine(lineNumber);
-    if (lineNumber == 2) {
-      if (!line.text.starts_with(VERSION_LABEL) ||
-          !isVersion(line.text.substr(VERSION_LABEL.size()))) {
-        return problem(lineProblem(lineNumber, fileName,
-                                   "it should name the version of the game that played it"));
+  for (lineNumber_ = 2; lineNumber_ <= HEADER_LINES; ++lineNumber_) {
+    const Line line = takeLine(LONGEST_SAVED_LINE);
+    if (line == Line::NONE) return refuse(quoted(fileName_) + " ends before the seed of its game.");
+    if (line == Line::CUT_SHORT) return endsMidLine();
+    text = withoutTrailingBlanks(line_);
+    if (lineNumber_ == 2) {
+      if (!text.starts_with(VERSION_LABEL) || !isVersion(text.substr(VERSION_LABEL.size()))) {
+        return refuse(lineProblem(lineNumber_, fileName_,
+                                  "it should name the version of the game that played it"));
       }
-      game.version = line.text.substr(VERSION_LABEL.size());
-      if (game.version != VERSION_NUMBER) {
-        return problem(quoted(fileName) + " was played with GRIMDELVE " + game.version +
-                       ", and only that version can go on with it; this is " +
-                       std::string(VERSION_NUMBER) + ".");
+      const std::string_view version = text.substr(VERSION_LABEL.size());
+      if (version != VERSION_NUMBER) {
+        return refuse(quoted(fileName_) + " was played with GRIMDELVE " + std::string(version) +
+                      ", and only that version can go on with it; this is " +
+                      std::string(VERSION_NUMBER) + ".");
       }
     } else {
-      const std::optional<std::uint32_t> seed = line.text.starts_with(SEED_LABEL)
-                                                    ? parseSeed(line.text.substr(SEED_LABEL.size()))
-                                                    : std::nullopt;
+      const std::optional<std::uint32_t> seed =
+          text.starts_with(SEED_LABEL) ? parseSeed(text.substr(SEED_LABEL.size())) : std::nullopt;
       if (!seed) {
-        return problem(lineProblem(lineNumber, fileName,
-                                   "it should give the seed, a whole number from 0 to 4294967295"));
+        return refuse(lineProblem(lineNumber_, fileName_,
+                                  "it should give the seed, a whole number from 0 to 4294967295"));
       }
-      game.seed = *seed;
+      seed_ = *seed;
     }
   }
+  lineNumber_ = HEADER_LINES;
+  return true;
+}
 
-  for (std::size_t lineNumber = HEADER_LINES + 1; !rest.empty(); ++lineNumber) {
-    const FileLine line = takeLine(rest);
-    if (!line.ended) return endsMidLine(lineNumber);
-    std::string reason;
-    std::optional<std::string> typed = decodeTypedLine(line.text, reason);
-    if (!typed) return problem(lineProblem(lineNumber, fileName, reason));
-    game.typedLines.push_back(std::move(*typed));
+std::optional<std::string_view> SavedGameReader::nextTypedLine() {
+  if (!problem_.empty()) return std::nullopt;
+  const Line line = takeLine(LONGEST_SAVED_LINE);
+  if (line == Line::NONE) return std::nullopt;
+  ++lineNumber_;
+  if (line == Line::CUT_SHORT) {
+    refuse(quoted(fileName_) + " ends in the middle of line " + std::to_string(lineNumber_) + ".");
+    return std::nullopt;
   }
+  std::string reason = line == Line::TOO_LONG ? tooLongReason() : "";
+  if (reason.empty() && decodeTypedLine(line_, typed_, reason)) {
+    ++typedLines_;
+    return typed_;
+  }
+  refuse(lineProblem(lineNumber_, fileName_, reason));
+  return std::nullopt;
+}
+
+SavedGameReading readSavedGame(std::string_view text, std::string_view fileName) {
+  bool given = false;
+  SavedGameReader reader(
+      [&given, text] {
+        const std::string_view piece = given ? std::string_view{} : text;
+        given = true;
+        return piece;
+      },
+      fileName);
+  if (!reader.readHeader()) return {std::nullopt, reader.problem()};
+  SavedGame game{std::string(VERSION_NUMBER), reader.seed(), {}};
+  while (const std::optional<std::string_view> typed = reader.nextTypedLine())
+    game.typedLines.emplace_back(*typed);
+  if (!reader.problem().empty()) return {std::nullopt, reader.problem()};
   return {std::move(game), ""};
 }
 
-std::string unreachableLineProblem(std::string_view fileName, std::size_t typedLine) {
+std::string unreachableLineProblem(std::string_view fileName, std::uint64_t typedLine) {
   return quoted(fileName) + " cannot be replayed: its game ends before line " +
          std::to_string(HEADER_LINES + 1 + typedLine) + ".";
 }

@@ -35,14 +35,24 @@ RecordingConsole playUninterrupted() {
 }
 
 // The seeded game played on a ResumingConsole over the player's console,
-// which the test then asks how the run went.
+// which the test then asks how the run went; saved lines given one at a
+// time, as a file gives them, counting those the game asked for.
 struct ResumedRun {
   ResumedRun(LineConsole& player, ResumingConsole::Recorder record,
              std::optional<std::vector<std::string>> savedLines)
-      : console(player, std::move(record), std::move(savedLines)) {
+      : saved(savedLines.value_or(std::vector<std::string>{})),
+        console(player, std::move(record), savedLines ? replayed() : nullptr) {
     MersenneRandom random(SEED);
     playGrimdelve(console, random);
   }
+  ResumingConsole::SavedLines replayed() {
+    return [this]() -> std::optional<std::string_view> {
+      if (taken == saved.size()) return std::nullopt;
+      return saved[taken++];
+    };
+  }
+  std::vector<std::string> saved;
+  std::size_t taken = 0;
   ResumingConsole console;
 };
 
@@ -121,20 +131,21 @@ TEST(ResumingConsole, TellsARunThatEndsWithinItsSavedLines) {
     const ResumedRun run(
         player, [&recorded](std::string_view) { recorded = true; }, c.saved);
     EXPECT_TRUE(run.console.replaying());
-    EXPECT_EQ(run.console.savedLinesLeft(), c.left);
+    EXPECT_EQ(run.saved.size() - run.taken, c.left);
     EXPECT_EQ(player.screen(), "");
     EXPECT_FALSE(recorded);
   }
 }
 
 // The replayed screen shows a typed control character as the terminal
-// echoes it, so that nothing from the file moves the cursor or rings.
+// echoes it, so that nothing from the file moves the cursor or rings; a tab
+// as the tab it was.
 TEST(ResumingConsole, ShowsControlCharactersOfTypedLinesAsTheTerminalEchoesThem) {
   ScriptedConsole player({"q", "n"});
   const ResumedRun run(
       player, [](std::string_view) {},
       std::vector<std::string>{"n", std::string("\tn\x7F\r\a\0x", 7)});
-  EXPECT_NE(player.screen().find("What do you want to do? ^In^?^M^G^@x\n"), std::string::npos)
+  EXPECT_NE(player.screen().find("What do you want to do? \tn^?^M^G^@x\n"), std::string::npos)
       << player.screen();
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,8 +55,8 @@ void writeFile(const std::string& path, const std::string& text) {
 class Player {
  public:
   // fileSizeLimit, when given, is the most the game may write to any file:
-  // beyond it a write fails as on a full disk (SIGXFSZ ignored, as the
-  // default would kill the game instead).
+  // beyond it a write fails as on a full disk, once the game has set aside
+  // the signal that would otherwise end it.
   explicit Player(const std::vector<std::string>& args,
                   std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     int in[2];
@@ -74,8 +75,8 @@ class Player {
       dup2(out[1], 1);
       dup2(err[1], 2);
       signal(SIGPIPE, SIG_DFL);
+      signal(SIGXFSZ, SIG_DFL);
       if (fileSizeLimit) {
-        signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{*fileSizeLimit, *fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
       }
@@ -314,6 +315,18 @@ TEST(GameFileExecutable, RefusesAnEndedRunOrABadFileUntouchedWithExitStatusTwo) 
     EXPECT_EQ(fs::last_write_time(file), old);
   }
 
+  // The screen sent into the game's own file, new or holding a game.
+  for (const char* redirect : {">", ">>"}) {
+    SCOPED_TRACE(redirect);
+    writeFile(file, header(9) + "n\n");
+    const std::string shell = std::string("exec \"$0\" --game \"$1\" ") + redirect + " \"$1\"";
+    const Finished same = play({"/bin/sh", "-c", shell, GAME, file}, "n\nq\nn\n");
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.errors,
+              "grimdelve: the screen cannot go into " + name + ", the file the game is kept in.\n");
+    EXPECT_EQ(readFile(file), std::string(redirect) == ">" ? "" : header(9) + "n\n");
+  }
+
   const Finished directory = play({GAME, "--game", dir / ""}, "");
   EXPECT_EQ(directory.status, 2);
   EXPECT_EQ(directory.errors,
@@ -345,6 +358,102 @@ TEST(GameFileExecutable, StopsWithStatusOneAtALineThatCannotBeWritten) {
   EXPECT_EQ(cramped.errors, "grimdelve: cannot write '" + file + "': File too large\n");
   EXPECT_EQ(cramped.shown, "");
   EXPECT_EQ(readFile(file), "");
+}
+
+// The shell's own limit on the size of a file (ulimit -f, in blocks of 512
+// bytes), half a kilobyte beyond the file: the write that reaches it breaks
+// off inside a line. The game stops there with the cause, the file cut back
+// to its last whole line, and the game goes on from it next time.
+TEST(GameFileExecutable, KeepsWholeLinesUnderTheShellsFileSizeLimit) {
+  const TempDir dir;
+  const std::string file = dir / "limited.txt";
+  constexpr std::size_t LIMIT = 2 * 512;
+  const std::string line = "inventory\n";
+  std::string start = header(7);
+  while (start.size() < LIMIT - 512) start += "i\n";
+  ASSERT_NE((LIMIT - start.size()) % line.size(), 0u) << "the limit must fall inside a line";
+  writeFile(file, start);
+
+  Player player({"/bin/sh", "-c", "ulimit -f 2 && exec \"$0\" --game \"$1\"", GAME, file});
+  std::string typed;
+  while (typed.size() < 512 + line.size()) typed += line;
+  player.type(typed);
+  EXPECT_EQ(player.finish(), 1);
+  EXPECT_EQ(player.errors, "grimdelve: cannot write '" + file + "': File too large\n");
+  std::string kept = start;
+  while (kept.size() + line.size() <= LIMIT) kept += line;
+  EXPECT_EQ(readFile(file), kept);
+
+  const Finished resumed = play({GAME, "--game", file}, "q\nn\n");
+  EXPECT_EQ(resumed.status, 0) << resumed.errors;
+  EXPECT_EQ(readFile(file), kept + "q\nn\n");
+}
+
+// Another program that adds to the file, cuts it or puts another file in
+// its place while the game plays stops the game at its next line, which is
+// never answered, and finds the file as it left it.
+TEST(GameFileExecutable, StopsWhenAnotherProgramChangesTheFileDuringPlay) {
+  const TempDir dir;
+  const std::string file = dir / "shared.txt";
+  const std::string changed = "'" + file + "' was changed by another program during the game; " +
+                              "nothing more is written to it.";
+  const std::string replaced = "'" + file + "' was replaced or removed by another program " +
+                               "during the game; nothing more is written to it.";
+  const struct {
+    const char* what;
+    std::function<void()> meddle;
+    std::string error;
+  } CASES[] = {
+      {"lines added", [&] { std::ofstream(file, std::ios::app) << "look\nxyz\n"; }, changed},
+      {"cut back", [&] { fs::resize_file(file, header(7).size()); }, changed},
+      {"replaced by a rename",
+       [&] {
+         writeFile(dir / "other.txt", header(7) + "s\n");
+         fs::rename(dir / "other.txt", file);
+       },
+       replaced},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    Player player({GAME, "--game", file, "--seed", "7"});
+    player.type("n\n");
+    player.awaitQuestion(1);
+    c.meddle();
+    const std::string meddled = readFile(file);
+    player.type("i\nq\nn\n");
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.errors, "grimdelve: " + c.error + "\n");
+    EXPECT_TRUE(player.shown.ends_with(QUESTION)) << player.shown;
+    EXPECT_EQ(readFile(file), meddled);
+  }
+}
+
+// A header and then a line of a gigabyte (a sparse file: no disk is used),
+// with memory limited to a fraction of that: refused in its sentence, not
+// by running out of memory.
+TEST(GameFileExecutable, RefusesAHugeLineWithinLittleMemory) {
+  const TempDir dir;
+  const std::string file = dir / "huge.txt";
+  writeFile(file, header(7) + "n\n");
+  fs::resize_file(file, std::uintmax_t{1} << 30);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer maps terabytes of shadow memory at start, which no
+  // limit on the address space lets it have: its allocator takes the limit.
+  const std::string limited =
+      "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=64:"
+      "allocator_may_return_null=1 exec \"$0\" --game \"$1\"";
+#else
+  const std::string limited = "ulimit -v 262144 && exec \"$0\" --game \"$1\"";
+#endif
+  Player player({"/bin/sh", "-c", limited, GAME, file});
+  EXPECT_EQ(player.finish(), 2);
+  EXPECT_EQ(player.errors,
+            "grimdelve: Line 5 of '" + file +
+                "' cannot be read: it is longer than the 255 bytes that the game reads of a "
+                "line.\n");
+  EXPECT_EQ(player.shown, "");
+  EXPECT_EQ(fs::file_size(file), std::uintmax_t{1} << 30);
 }
 
 }  // namespace

@@ -190,4 +190,30 @@ TEST(SavedGame, NamesTheFirstLineThatAReplayCannotReach) {
             "'g.txt' cannot be replayed: its game ends before line 10.");
 }
 
+// A name is shown whole on one line, whatever bytes it holds, and plain
+// names as they are.
+TEST(SavedGame, QuotesAFileNameWithItsControlCharactersWrittenOut) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } CASES[] = {
+      {"saves/my game.txt", "'saves/my game.txt'"},
+      {"", "''"},
+      {"\u00C6r\u00F8 \u2588.txt", "'\u00C6r\u00F8 \u2588.txt'"},
+      {"evil\x1b[2J\x1b]2;pwned\a\nname.txt",
+       "'evil'$'\\033''[2J'$'\\033'']2;pwned'$'\\a\\n''name.txt'"},
+      {"\ttab first", "$'\\t''tab first'"},
+      {"ends in CR\r", "'ends in CR'$'\\r'"},
+      {std::string("nul\0del\x7F", 8), "'nul'$'\\000''del'$'\\177'"},
+      {"csi\xC2\x9B"
+       "31m",
+       "'csi'$'\\302\\233''31m'"},
+      {"latin-1 \xE9t\xE9", "'latin-1 '$'\\351''t'$'\\351'"},
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(::quoted(c.name), c.shown);
+  }
+}
+
 }  // namespace
