@@ -17,6 +17,7 @@
 #include "game/mainLoop.hpp"
 #include "game/savedGame.hpp"
 #include "game/savedGameJson.hpp"
+#include "game/savedGameJudge.hpp"
 #include "game/version.hpp"
 #include "mapWatch.hpp"
 #include "pageCalls.hpp"
@@ -91,6 +92,37 @@ EM_ASYNC_JS(char16_t*, nextTypedLine, (std::size_t* length), {
   return at;
 });
 
+// nextPiece(): a promise of the next piece of the file being judged, a
+// Uint8Array, empty once the file has ended (or the page no longer wants
+// the judgement). The judgement is suspended here (Asyncify) meanwhile, so
+// that the page lays out, answers and can cancel between two pieces. The
+// piece goes to the heap, for the caller to free, its length at *length;
+// null when the promise failed or the heap has no room.
+EM_ASYNC_JS(char*, nextFilePiece, (std::size_t* length), {
+  let piece;
+  try {
+    piece = await Module.page.nextPiece();
+  } catch (error) {
+    console.warn("GRIMDELVE's page had no piece of the file to give:", error);
+    return 0;
+  }
+  const at = _malloc(Math.max(piece.length, 1));
+  if (at === 0) return 0;
+  HEAPU8.set(piece, at);
+  HEAPU32[length >> 2] = piece.length;
+  return at;
+});
+
+// judged(judgement): the judgement of the file, as JSON: {"seed":42,
+// "lines":["n","g"]}, the typed lines of a game that goes on as the page
+// keeps them, or {"problem":"..."}, the terminal's one sentence.
+EM_JS(void, tellJudgement, (const char* json, std::size_t length), {
+  Module.page.judged(UTF8ToString(json, length));
+});
+
+// A promise that never settles: a game that waits here waits for good.
+EM_ASYNC_JS(void, waitForGood, (), { await new Promise(function() {}); });
+
 // mapStep(step): a step that changes what the map shows (mapWatch.hpp):
 // {room, waysNamed, from, direction, died, firstLine()}, the room's first
 // line read only if the map wants it, since a restored run takes many steps
@@ -155,7 +187,39 @@ void nextLine(std::string& line) {
   std::free(typed);
 }
 
+void nextFilePiece(std::string& piece) {
+  std::size_t length = 0;
+  char* bytes = ::nextFilePiece(&length);
+  if (bytes == nullptr) std::abort();
+  piece.assign(bytes, length);
+  std::free(bytes);
+}
+
 }  // namespace pageCalls
+
+namespace {
+
+// The judgement to the page, with the lines read for a game that goes on.
+void sendJudgement(const SavedGameJudgement& judgement, std::string& lines) {
+  std::string json;
+  if (judgement.verdict != SavedGameVerdict::GOES_ON) {
+    json = "{\"problem\":";
+    appendJsonString(json, judgement.sentence);
+    json += "}";
+  } else {
+    if (lines.empty()) lines = ",";
+    lines.front() = '[';
+    json = "{\"seed\":" + std::to_string(judgement.seed) + ",\"lines\":" + lines + "]}";
+  }
+  tellJudgement(json.data(), json.size());
+}
+
+}  // namespace
+
+void pageCalls::linesRanOut(FileReplay& replay) {
+  sendJudgement(judgeReplay(replay.reader, ReplayStop::LINES_RAN_OUT), replay.lines);
+  waitForGood();
+}
 
 namespace {
 
@@ -259,37 +323,33 @@ EMSCRIPTEN_KEEPALIVE const char* grimdelveEncodeSavedGame(std::uint32_t seed, co
   return answer(encodeSavedGame({std::string(VERSION_NUMBER), seed, std::move(lines)}));
 }
 
-// What a file holds, as JSON: {"seed":42,"lines":["n","g"]} for a game that
-// this version can go on with, or {"problem":"..."}, the one sentence that
-// the terminal gives too, naming the file by the UTF-8 fileName of
-// nameLength bytes. The file's length bytes are handed over as they are
-// (they may hold zeros), so that a byte of no character is judged as the
-// terminal judges it, and comes back in its line as the page keeps it.
-EMSCRIPTEN_KEEPALIVE const char* grimdelveDecodeSavedGame(const char* bytes, std::size_t length,
-                                                          const char* fileName,
-                                                          std::size_t nameLength) {
-  const SavedGameReading reading = readSavedGame({bytes, length}, {fileName, nameLength});
-  std::string json;
-  if (!reading.game) {
-    json = "{\"problem\":";
-    appendJsonString(json, reading.problem);
-    return answer(json + "}");
+// Judges a saved game's file as the terminal's grimdelve --game does
+// (savedGameJudge.hpp), its pieces coming from the page's nextPiece hook:
+// read and replayed unseen as they come, in the room of one piece and one
+// line, so a file of any size costs the same. The file is named by the
+// UTF-8 fileName of nameLength bytes. The page hears the judgement through
+// its judged hook. The call suspends at each piece, and for good once a
+// game that goes on asks for a line the file does not have: the page makes
+// it through game.js's judgeFile, on an instance of its own.
+EMSCRIPTEN_KEEPALIVE void grimdelveJudgeSavedGame(const char* fileName, std::size_t nameLength) {
+  std::string piece;
+  SavedGameReader reader(
+      [&piece] {
+        pageCalls::nextFilePiece(piece);
+        return std::string_view(piece);
+      },
+      {fileName, nameLength});
+  pageCalls::FileReplay replay{reader, {}};
+  if (!reader.readHeader()) {
+    sendJudgement(judgeReplay(reader, ReplayStop::LINES_RAN_OUT), replay.lines);
+    return;
   }
-  json = "{\"seed\":" + std::to_string(reading.game->seed) + ",\"lines\":[";
-  for (std::size_t i = 0; i < reading.game->typedLines.size(); ++i) {
-    if (i > 0) json += ',';
-    appendPageJsonString(json, reading.game->typedLines[i]);
+  {
+    WebConsole console(replay);
+    MersenneRandom random(reader.seed());
+    playGrimdelve(console, random);
   }
-  return answer(json + "]}");
-}
-
-// The sentence for a file whose game ends (the program says its farewell)
-// before its typed line of this index, from 0, is read: the lines after it
-// can never be reached, and the terminal refuses such a file in these words.
-EMSCRIPTEN_KEEPALIVE const char* grimdelveUnreachableLineProblem(const char* fileName,
-                                                                 std::size_t nameLength,
-                                                                 std::size_t typedLine) {
-  return answer(unreachableLineProblem({fileName, nameLength}, typedLine));
+  sendJudgement(judgeReplay(reader, ReplayStop::GAME_ENDED), replay.lines);
 }
 
 // What the game keeps of a line the player typed, as the page's string in

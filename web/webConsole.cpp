@@ -2,6 +2,7 @@
 
 #include "pageCalls.hpp"
 #include "pageQuestion.hpp"
+#include "pageText.hpp"
 
 WebConsole::~WebConsole() { flush(); }
 
@@ -13,16 +14,17 @@ void WebConsole::endLine() { output_.writeChar('\n'); }
 
 void WebConsole::clearScreen() {
   flush();
-  pageCalls::clearScreen();
+  if (replay_ == nullptr) pageCalls::clearScreen();
 }
 
 void WebConsole::flush() {
   if (output_.empty()) return;
-  pageCalls::showText(output_);
+  if (replay_ == nullptr) pageCalls::showText(output_);
   output_.clear();
 }
 
 void WebConsole::expect(const Question& question) {
+  if (replay_ != nullptr) return;
   // The question's own text goes first, so the page has it when it is told.
   flush();
   pageCalls::expect(pageQuestionJson(question));
@@ -38,6 +40,16 @@ void WebConsole::endDrawing() { output_.endDrawing(); }
 
 std::string_view WebConsole::readLine() {
   flush();
+  if (replay_ != nullptr) {
+    const std::optional<std::string_view> typed = replay_->reader.nextTypedLine();
+    if (!typed) {
+      pageCalls::linesRanOut(*replay_);
+      return {};  // never reached: the game waits for good
+    }
+    replay_->lines += ',';
+    appendPageJsonString(replay_->lines, *typed);
+    return *typed;
+  }
   pageCalls::nextLine(line_);
   return typedText(line_);
 }

@@ -99,6 +99,29 @@ export function runGame(game, seed) {
   }
 }
 
+// Judges a saved game's file on a fresh instance of the game, by the
+// terminal's own judgement: { seed, lines } of a game that goes on, or
+// { problem }, the terminal's sentence. nextPiece() gives a promise of the
+// file's next piece (a Uint8Array, empty at its end); the game waits for
+// each, so the page goes on between them. Fails with the fault if the game
+// faults.
+export async function judgeFile(compiled, fileName, nextPiece) {
+  let judged;
+  const judgement = new Promise((resolve) => {
+    judged = (json) => resolve(JSON.parse(json));
+  });
+  const game = await startGame({ nextPiece, judged }, compiled);
+  const run = withBytes(game, new TextEncoder().encode(fileName), (at, length) => {
+    try {
+      return Promise.resolve(game.ccall('grimdelveJudgeSavedGame', null, ['number', 'number'], [at, length], { async: true }));
+    } catch (error) {
+      return Promise.reject(error);
+    }
+  });
+  // A game that goes on waits for good once judged: its run never ends.
+  return Promise.race([judgement, run.then(() => judgement)]);
+}
+
 // What the page must know of the game and takes from it rather than saying
 // again: its version, the words of the ways and the names of its endings.
 export function gameFacts(game) {

@@ -5,6 +5,18 @@
 import { gameFacts, NOT_LOADED, runGame, startGame, typedLine } from './game.js';
 import { createRecall } from './typedLine.js';
 
+// A restored run's lines go to the game a slice of time at a time, with a
+// turn of the page between slices, so that a long one never holds it.
+const RESTORE_SLICE_MS = 50;
+
+// A promise of a later task of the page: whatever waits (a frame, a click,
+// a timer) comes first.
+function nextTask() {
+  return new Promise((resolve) => {
+    setTimeout(resolve, 0);
+  });
+}
+
 const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
   'window forgets it when the window closes. To keep it for sure, use "Save game to file".';
 
@@ -40,6 +52,7 @@ export function createPlay({
   let askedOnce = false;
   let askedToKeep = false;
   const recall = createRecall();
+  let sliceStart = 0; // when the game last had the page to itself
 
   // The hooks the game's instance calls (as Module.page). A run that has
   // been replaced by a new one shows nothing and is never woken again.
@@ -78,7 +91,15 @@ export function createPlay({
   // The line the game reads next: at once when one is waiting (typed ahead,
   // pasted or restored), otherwise once the player sends one.
   function nextLine(run) {
-    if (run.next < run.lines.length) return Promise.resolve(takeLine(run));
+    // A run replaced by another plays no further.
+    if (current !== run) return new Promise(() => {});
+    if (run.next < run.lines.length) {
+      if (performance.now() - sliceStart < RESTORE_SLICE_MS) return Promise.resolve(takeLine(run));
+      return nextTask().then(() => {
+        sliceStart = performance.now();
+        return takeLine(run);
+      });
+    }
     const restored = run.restoring;
     run.restoring = false;
     if (current === run) setWaiting(true, restored);
