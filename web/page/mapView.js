@@ -35,26 +35,17 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   // Kept while the run's own record fits: a full storage gives the room to
-  // the run (see giveWay), and the map waits for a line that fits.
+  // the run (see saving.js), and the map waits for a line that fits.
   function save() {
     if (!map.changed || !store.usable || failing()) return;
     // Tried again at the next line if it did not fit.
     if (store.set(key('map'), serializeMap(map))) map.changed = false;
   }
 
-  // Gives the map's room to a game's record that does not fit beside it:
-  // true when write() then stores the record. Otherwise the map stays
-  // stored as it was: nothing is dropped for a write that fails anyway.
-  function giveWay(write) {
-    const text = store.get(key('map'));
-    if (text === null) return false;
-    store.remove(key('map'));
-    if (write()) {
-      map.changed = true;
-      return true;
-    }
-    store.set(key('map'), text);
-    return false;
+  // The map's record made room for a game's (saving.js): it is written
+  // again once it fits.
+  function dropped() {
+    map.changed = true;
   }
 
   function step(at, place) {
@@ -154,7 +145,7 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   return {
-    load, save, giveWay, step, onStorage, onForget, onListClick, onKeyDown,
+    load, save, dropped, step, onStorage, onForget, onListClick, onKeyDown,
     draw, show, toggle, hide,
     startsShown: () => store.get(key('map-shown')) === 'yes',
   };

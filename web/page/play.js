@@ -3,6 +3,7 @@
 // one, feeds it lines, saves the run as it goes, and ends it.
 
 import { gameFacts, NOT_LOADED, runGame, startGame, typedLine } from './game.js';
+import { createSaving } from './saving.js';
 import { createRecall } from './typedLine.js';
 
 // A restored run's lines go to the game a slice of time at a time, with a
@@ -16,9 +17,6 @@ function nextTask() {
     setTimeout(resolve, 0);
   });
 }
-
-const STORAGE_MAY_GO = 'Your game is saved in this browser, which may still clear it: a private ' +
-  'window forgets it when the window closes. To keep it for sure, use "Save game to file".';
 
 // lines[next] is the line the game reads next; transcript, everything shown,
 // typed lines included, for "Save transcript". confirmed: false while the
@@ -48,9 +46,12 @@ export function createPlay({
   onEnd,
 }) {
   let current = null; // the run on the screen
-  let failing = false; // the last save did not fit
   let askedOnce = false;
-  let askedToKeep = false;
+  const saving = createSaving({
+    store, records, mapKey: records.key('map'), mapDropped: map.dropped, notice: screen.notice,
+    persist: () => navigator.storage?.persist?.(),
+  });
+  const save = saving.save;
   const recall = createRecall();
   let sliceStart = 0; // when the game last had the page to itself
 
@@ -172,46 +173,6 @@ export function createPlay({
     elements.ended.hidden = typing;
   }
 
-  // Writes the run's record. When it does not fit, the map gives way if the
-  // record then fits, and stays if not. A record that still does not fit
-  // leaves the last one that did, if any: the player is told once which,
-  // and every later line tries again. A run counts as saved only once a
-  // record of it is stored.
-  function save(run) {
-    if (!store.usable || run.seed === null || run.over || !run.confirmed) return;
-    if (records.save(run) || map.giveWay(() => records.save(run))) {
-      run.saved = true;
-      if (run.lines.length > 0) keepStorage();
-      if (failing) {
-        failing = false;
-        screen.notice('Your game is being saved again.');
-      }
-    } else if (store.usable && !failing) {
-      failing = true;
-      screen.notice(run.saved
-        ? "The browser's storage is full, so your latest moves are not being saved. " +
-          'Play on: the game is kept as it was at the last move that fit.'
-        : "The browser's storage is full, so this game is not being saved. Play on.");
-    }
-  }
-
-  // Once a game is worth keeping, the browser is asked (once a visit) not to
-  // clear the page's storage when it runs short of room. A refused page is
-  // saved as before, but its game may go with the storage, as a private
-  // window's always does when it closes. No page can tell a private window
-  // from another, so every refused player is told, once for as long as the
-  // storage lasts: in a private window, that is once a window.
-  function keepStorage() {
-    if (askedToKeep) return;
-    askedToKeep = true;
-    const told = records.key('told-storage-may-go');
-    navigator.storage?.persist?.().then((kept) => {
-      if (kept || store.get(told) !== null) return;
-      store.set(told, 'yes');
-      screen.notice(STORAGE_MAY_GO);
-    }).catch(() => {});
-  }
-
   function forget(run) {
     if (store.usable && run.confirmed && run.id !== null) records.forget(run.id);
   }
@@ -306,6 +267,6 @@ export function createPlay({
     },
     // A game someone has typed into and not finished.
     inProgress: () => current !== null && !current.over && current.lines.length > 0,
-    isFailing: () => failing,
+    isFailing: saving.isFailing,
   };
 }
