@@ -21,7 +21,7 @@ export function createGameFileMenu({
   let tools = null; // an instance of the game that only writes files
   let opening = null; // the file being read, { cancelled }: another waits its turn
 
-  // One that failed to start is made anew for the next file.
+  // One that failed to start is made anew for the next save.
   function toolInstance() {
     tools ??= startGame({}, game.compiled).catch((error) => {
       tools = null;
