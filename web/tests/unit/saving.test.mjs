@@ -16,11 +16,12 @@ function setUp({ quota, items = {}, lines = 1, persisted = true }) {
   const backing = new FakeStorage({ quota, items: { [MAP]: MAP_TEXT, ...items } });
   const store = createStore(backing);
   const records = createRecords({ store, scope: SCOPE, game: { version: '2.00', fingerprint: 'f' }, notice: () => {}, clock: () => 7 });
-  const told = { notices: [], mapDropped: 0, persistAsked: 0 };
+  const told = { notices: [], mapDropped: 0 };
+  const asked = { persist: 0 };
   const saving = createSaving({
     store, records, mapKey: MAP, mapDropped: () => (told.mapDropped += 1), notice: (text) => told.notices.push(text),
     persist: () => {
-      told.persistAsked += 1;
+      asked.persist += 1;
       return Promise.resolve(persisted);
     },
   });
@@ -28,7 +29,7 @@ function setUp({ quota, items = {}, lines = 1, persisted = true }) {
   const recordLength = `${SCOPE}run:a`.length + JSON.stringify({
     format: 2, version: '2.00', fingerprint: 'f', seed: 3, lines: run.lines, updated: 7,
   }).length;
-  return { backing, saving, run, told, recordLength };
+  return { backing, saving, run, told, asked, recordLength };
 }
 
 const contents = (backing) => JSON.stringify([...backing.items].sort());
@@ -84,6 +85,6 @@ test('a run not yet confirmed, over or without a seed is not written; a refused 
   refused.saving.save(refused.run);
   refused.saving.save(refused.run);
   await settle();
-  assert.equal(refused.told.persistAsked, 1, 'asked once a visit');
+  assert.equal(refused.asked.persist, 1, 'asked once a visit');
   assert.deepEqual(refused.told.notices, []);
 });
