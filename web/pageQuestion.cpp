@@ -13,62 +13,126 @@ using enum QuestionKind;
 // The commands that are no direction, in the order the pad shows them.
 constexpr std::string_view OTHER_COMMANDS = "IGTRLHQ";
 
-constexpr std::string_view KIND_NAMES[] = {
-    "command", "yesNo", "dragon", "runWay", "weapon", "continue", "freeLine",
+// An answer before the page's naming of it: name is how the game calls it.
+struct Offer {
+  std::string line;
+  std::string name;
+  bool way = false;
 };
-static_assert(std::size(KIND_NAMES) == static_cast<std::size_t>(FREE_LINE) + 1);
+using Offers = std::vector<Offer>;
 
-PageAnswer commandAnswer(char letter, bool way) {
+Offer commandOffer(char letter, bool way) {
   return {std::string(1, letter), std::string(findCommand(letter)->helpWord), way};
 }
 
-void addWays(std::vector<PageAnswer>& answers, WaySet ways) {
+void addWays(Offers& offers, const Question& question) {
   for (std::size_t d = 0; d < DIRECTION_LETTERS.size(); ++d) {
-    if ((ways >> d & 1u) != 0) answers.push_back(commandAnswer(DIRECTION_LETTERS[d], true));
+    if ((question.ways >> d & 1u) != 0) offers.push_back(commandOffer(DIRECTION_LETTERS[d], true));
   }
 }
 
-void addYesAndNo(std::vector<PageAnswer>& answers) {
-  answers.push_back({"Y", "Yes"});
-  answers.push_back({"N", "No"});
+void addCommands(Offers& offers, const Question& question) {
+  addWays(offers, question);
+  for (const char letter : OTHER_COMMANDS) offers.push_back(commandOffer(letter, false));
+}
+
+void addYesAndNo(Offers& offers, const Question&) {
+  offers.push_back({"Y", "Yes"});
+  offers.push_back({"N", "No"});
+}
+
+void addDragonChoices(Offers& offers, const Question&) {
+  offers.push_back({"A", "Attack"});
+  offers.push_back({"R", "Run"});
+  offers.push_back({"I", "Ignore"});
+}
+
+void addWeapons(Offers& offers, const Question& question) {
+  for (std::size_t i = 0; i < question.weapons.size(); ++i) {
+    offers.push_back({std::to_string(i + 1), question.weapons[i]});
+  }
+}
+
+void addContinue(Offers& offers, const Question&) { offers.push_back({"", "Continue"}); }
+
+// How the page offers each kind of question. A new kind is one more row.
+struct KindRow {
+  QuestionKind kind;
+  std::string_view name;      // the kind as the page knows it
+  std::string_view typeWhat;  // the hint's "Type a letter", or the whole hint
+  bool numbered;              // each button is led by the line it sends
+  std::string_view hintEnd;   // what the hint adds after the answers
+  void (*offer)(Offers&, const Question&);
+};
+
+constexpr KindRow KINDS[] = {
+    {COMMAND, "command", "Type a letter", false, ".", addCommands},
+    {YES_NO, "yesNo", "Type a letter", false, ".", addYesAndNo},
+    {DRAGON, "dragon", "Type a letter", false, ".", addDragonChoices},
+    {RUN_WAY, "runWay", "Type a letter", false, ".", addWays},
+    {WEAPON, "weapon", "Type a number", true, ".", addWeapons},
+    {CONTINUE, "continue", "Press Enter to continue.", false, "", addContinue},
+    {FREE_LINE, "freeLine", "Type a letter", false, ", or anything else.", addYesAndNo},
+};
+
+const KindRow& rowOf(QuestionKind kind) {
+  for (const KindRow& row : KINDS) {
+    if (row.kind == kind) return row;
+  }
+  return KINDS[0];  // every kind has its row: the test of the table holds it
+}
+
+Offers offersFor(const Question& question) {
+  Offers offers;
+  rowOf(question.kind).offer(offers, question);
+  return offers;
+}
+
+// A name as a button shows it: without the full stop the menu ends it with.
+std::string_view clean(std::string_view name) {
+  if (name.ends_with('.')) name.remove_suffix(1);
+  return name;
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
 }
 
 }  // namespace
 
 std::vector<PageAnswer> pageAnswers(const Question& question) {
+  const KindRow& row = rowOf(question.kind);
   std::vector<PageAnswer> answers;
-  switch (question.kind) {
-    case COMMAND:
-      addWays(answers, question.ways);
-      for (const char letter : OTHER_COMMANDS) answers.push_back(commandAnswer(letter, false));
-      break;
-    case RUN_WAY:
-      addWays(answers, question.ways);
-      break;
-    case YES_NO:
-    case FREE_LINE:
-      addYesAndNo(answers);
-      break;
-    case DRAGON:
-      answers.push_back({"A", "Attack"});
-      answers.push_back({"R", "Run"});
-      answers.push_back({"I", "Ignore"});
-      break;
-    case WEAPON:
-      for (std::size_t i = 0; i < question.weapons.size(); ++i) {
-        answers.push_back({std::to_string(i + 1), question.weapons[i]});
-      }
-      break;
-    case CONTINUE:
-      answers.push_back({"", "Continue"});
-      break;
+  for (const Offer& offer : offersFor(question)) {
+    std::string label(clean(offer.name));
+    if (row.numbered) label = offer.line + " " + label;
+    answers.push_back({offer.line, std::move(label), offer.way});
   }
   return answers;
 }
 
+std::string pageHint(const Question& question) {
+  const KindRow& row = rowOf(question.kind);
+  std::string hint(row.typeWhat);
+  if (row.hintEnd.empty()) return hint;
+  const char* between = ": ";
+  for (const Offer& offer : offersFor(question)) {
+    hint += between;
+    hint += offer.line + " " + lowerCase(clean(offer.name));
+    between = ", ";
+  }
+  return hint + std::string(row.hintEnd);
+}
+
 std::string pageQuestionJson(const Question& question) {
   std::string json = "{\"kind\":";
-  appendJsonString(json, KIND_NAMES[static_cast<std::size_t>(question.kind)]);
+  appendJsonString(json, rowOf(question.kind).name);
+  json += ",\"hint\":";
+  appendJsonString(json, pageHint(question));
   json += ",\"answers\":[";
   bool first = true;
   for (const PageAnswer& answer : pageAnswers(question)) {

@@ -10,7 +10,7 @@
 // buttons is the game played by keys.
 struct PageAnswer {
   std::string line;   // the typed line it sends: a letter, a number or nothing
-  std::string label;  // the button's name
+  std::string label;  // the button's name, as the page shows it
   bool way = false;   // a direction, for the page to lay out as one
 
   bool operator==(const PageAnswer&) const = default;
@@ -20,13 +20,18 @@ struct PageAnswer {
 // and then the seven other commands: a direction the room does not show
 // still answers as the game answers it, but is not offered. For a flight,
 // the ways alone; for a weapon, each number with its label as the menu shows
-// it; Yes and No; Attack, Run and Ignore; an empty line to continue. The
-// welcome's free line takes anything, and only Yes means yes, so Yes and No
-// are offered there too.
+// it, led by the number; Yes and No; Attack, Run and Ignore; an empty line
+// to continue. The welcome's free line takes anything, and only Yes means
+// yes, so Yes and No are offered there too.
 std::vector<PageAnswer> pageAnswers(const Question& question);
 
+// The line under the page's field that names what to type for each answer
+// ("Type a letter: Y yes, N no."), for a player who answers by keys.
+std::string pageHint(const Question& question);
+
 // The question as the object the page's expect() hook receives, in JSON:
-//   {"kind":"command","answers":[{"line":"N","label":"North","way":true},...]}
+//   {"kind":"command","hint":"Type a letter: ...",
+//    "answers":[{"line":"N","label":"North","way":true},...]}
 // kind is one of command, yesNo, dragon, runWay, weapon, continue,
-// freeLine; answers are pageAnswers in order.
+// freeLine; answers are pageAnswers in order, hint is pageHint.
 std::string pageQuestionJson(const Question& question);

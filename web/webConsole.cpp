@@ -1,65 +1,8 @@
 #include "webConsole.hpp"
 
-#include <emscripten/emscripten.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <vector>
-
+#include "pageCalls.hpp"
 #include "pageQuestion.hpp"
-
-// The page's side of the console: the hooks of the one object, Module.page,
-// that the page hands the game's instance (hooksFor in page/play.js).
-//
-// Module.page.showText(text, passages)
-//   Everything the game wrote since the last call, exactly the terminal's
-//   bytes, in one piece before each read and each clear. passages lists the
-//   passages in it, in order, as [{start, end}, ...], offsets into text as
-//   text.slice takes them (often []). A passage is whole lines of prose, at
-//   most 65 columns each, that the game broke only to fit its console: a
-//   narrower screen may join them into one paragraph. start is where its
-//   first line begins, end just past its last line's "\n"; passages never
-//   nest nor touch a read or a clear. Two passages may follow each other with
-//   no line between: two paragraphs. Everything outside them is meant line by
-//   line: the tombstone, the ways, the objects, the questions, the help.
-//
-// Module.page.expect(question)   (called only if the page defines it)
-//   At every read, each asking again after a refusal included: after the
-//   showText that ends with the question's text, and before nextLine. The
-//   question as JSON text, as pageQuestionJson (pageQuestion.hpp) writes it,
-//   for the page to parse only for a question the player is to answer (a
-//   restored run asks thousands the page never shows):
-//     {kind, answers: [{line, label, way}, ...]}
-//   kind is 'command', 'yesNo', 'dragon', 'runWay', 'weapon', 'continue' or
-//   'freeLine' (the welcome's question, which takes any line). Each answer is
-//   a button: line is exactly the line it sends, as if typed (a letter, a
-//   number, or '' for Enter); label its name ('North', 'Inventory', 'Yes',
-//   'Attack', 'your bare hands.', 'Continue'); way is true for a way out of
-//   the room. A command offers the ways the room's "You may go:" line names,
-//   then Inventory, Get, Toss, Repair, Look, Help and Quit; a weapon offers
-//   '1', '2'... labelled as the menu shows them.
-
-// clang-format off
-EM_JS(void, showOnPage,
-      (const char* text, std::size_t length, const std::uint32_t* bounds, std::size_t count), {
-  const passages = [];
-  for (let i = 0; i < count; i += 1) {
-    passages.push({ start: HEAPU32[(bounds >> 2) + 2 * i], end: HEAPU32[(bounds >> 2) + 2 * i + 1] });
-  }
-  Module.page.showText(UTF8ToString(text, length), passages);
-});
-
-EM_JS(void, tellPageQuestion, (const char* json, std::size_t length), {
-  if (Module.page.expect) Module.page.expect(UTF8ToString(json, length));
-});
-// clang-format on
-
-EM_JS(void, clearPage, (), { Module.page.clearScreen(); });
-
-// The next line the player sends, in UTF-8 on the game's heap, for the
-// caller to free. The game is suspended here (Asyncify) until the page has
-// one; a line already waiting (a paste, a restored run) comes at once.
-EM_ASYNC_JS(char*, nextTypedLine, (), { return allocateUTF8(await Module.page.nextLine()); });
+#include "pageText.hpp"
 
 WebConsole::~WebConsole() { flush(); }
 
@@ -71,31 +14,42 @@ void WebConsole::endLine() { output_.writeChar('\n'); }
 
 void WebConsole::clearScreen() {
   flush();
-  clearPage();
+  if (replay_ == nullptr) pageCalls::clearScreen();
 }
 
 void WebConsole::flush() {
   if (output_.empty()) return;
-  const std::vector<std::uint32_t> bounds = output_.passageBounds();
-  showOnPage(output_.text().data(), output_.text().size(), bounds.data(), bounds.size() / 2);
+  if (replay_ == nullptr) pageCalls::showText(output_);
   output_.clear();
 }
 
 void WebConsole::expect(const Question& question) {
+  if (replay_ != nullptr) return;
   // The question's own text goes first, so the page has it when it is told.
   flush();
-  const std::string json = pageQuestionJson(question);
-  tellPageQuestion(json.data(), json.size());
+  pageCalls::expect(pageQuestionJson(question));
 }
 
 void WebConsole::beginPassage() { output_.beginPassage(); }
 
 void WebConsole::endPassage() { output_.endPassage(); }
 
+void WebConsole::beginDrawing(std::string_view words) { output_.beginDrawing(words); }
+
+void WebConsole::endDrawing() { output_.endDrawing(); }
+
 std::string_view WebConsole::readLine() {
   flush();
-  char* typed = nextTypedLine();
-  line_.assign(typed);
-  std::free(typed);
+  if (replay_ != nullptr) {
+    const std::optional<std::string_view> typed = replay_->reader.nextTypedLine();
+    if (!typed) {
+      pageCalls::linesRanOut(*replay_);
+      return {};  // never reached: the game waits for good
+    }
+    replay_->lines += ',';
+    appendPageJsonString(replay_->lines, *typed);
+    return *typed;
+  }
+  pageCalls::nextLine(line_);
   return typedText(line_);
 }

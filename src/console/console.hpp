@@ -63,6 +63,14 @@ class Console {
   virtual void beginPassage() {}
   virtual void endPassage() {}
 
+  // Around a drawing: whole lines that draw a figure in characters (the
+  // tombstone), which a screen keeps as one and a reader hears by its
+  // words, not by its characters. The last line end stays outside it. Never
+  // inside a passage, nor around a read or a clear. A terminal writes the
+  // lines as they are.
+  virtual void beginDrawing(std::string_view /*words*/) {}
+  virtual void endDrawing() {}
+
   // The number right-aligned in a field of the given width.
   void writeInt(int value, int width = 0);
 };

@@ -1,5 +1,6 @@
 #include "screens/tombstone.hpp"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -57,6 +58,12 @@ void writeEmptyRow(Console& console) {
 }  // namespace
 
 void showTombstone(Console& console) {
+  std::string words(RIP);
+  for (std::string_view line : EPITAPH) {
+    while (line.ends_with(' ')) line.remove_suffix(1);
+    words += line;
+  }
+  console.beginDrawing(words);
   for (const CrossRow row : CROSS) {
     writeSpaces(console, row.indent);
     writeBlocks(console, row.blocks);
@@ -80,6 +87,7 @@ void showTombstone(Console& console) {
   writeEmptyRow(console);
 
   writeBlocks(console, STONE_WIDTH);
+  console.endDrawing();
   // A bare line feed and then the line end: one empty line under the stone,
   // with the cursor back at the left for the question that follows.
   console.writeChar('\n');

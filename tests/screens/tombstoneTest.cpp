@@ -75,6 +75,10 @@ class LineEndMarkingConsole final : public Console {
   void endLine() override { screen += "<EOL>"; }
   void clearScreen() override { screen += "<CLEAR>"; }
   void flush() override {}
+  void beginDrawing(std::string_view words) override {
+    screen += "<DRAWING " + std::string(words) + ">";
+  }
+  void endDrawing() override { screen += "</DRAWING>"; }
   char readChar() override { throw EndOfInput{}; }
   void skipLine() override { throw EndOfInput{}; }
   std::optional<std::int16_t> readNumber() override { throw EndOfInput{}; }
@@ -87,8 +91,18 @@ TEST(ShowTombstone, EndsTheFootWithALineFeedAndThenTheLineEnd) {
   showTombstone(console);
   std::string foot;
   for (int i = 0; i < 36; ++i) foot += FULL_BLOCK;
-  EXPECT_TRUE(console.screen.ends_with("<EOL>" + foot + "\n<EOL>"));
+  EXPECT_TRUE(console.screen.ends_with("<EOL>" + foot + "</DRAWING>\n<EOL>"));
   EXPECT_EQ(console.screen.find('\n'), console.screen.size() - 6);  // the only line feed
+}
+
+TEST(ShowTombstone, IsOneDrawingHeardByItsWords) {
+  LineEndMarkingConsole console;
+  showTombstone(console);
+  EXPECT_TRUE(console.screen.starts_with(
+      "<DRAWING R.I.P. Spare me your pity and despair; For I was blind to every snare, And fool "
+      "enough to go, and so I died within the dragon's lair.>                 " +
+      withBlocks("##")));
+  EXPECT_EQ(console.screen.find("<DRAWING", 1), std::string::npos);
 }
 
 }  // namespace

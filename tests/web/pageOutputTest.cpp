@@ -35,6 +35,40 @@ TEST(PageOutput, CountsOffsetsAsThePagesStringsDo) {
   EXPECT_EQ(output.passageBounds(), (Bounds{3, 5, 8, 10}));
 }
 
+TEST(PageOutput, RingsTheBellBesideTheTextAndCountsNoPlaceForIt) {
+  PageOutput output;
+  output.writeChar('\a');
+  EXPECT_FALSE(output.empty());
+  output.write("You can't go that way!\a\n");
+  output.beginPassage();
+  output.write("A\n");
+  output.endPassage();
+  EXPECT_EQ(output.text(),
+            "You can't go that way!\n"
+            "A\n");
+  EXPECT_TRUE(output.bell());
+  EXPECT_EQ(output.passageBounds(), (Bounds{23, 25}));
+  output.clear();
+  output.write("quiet\n");
+  EXPECT_FALSE(output.bell());
+}
+
+TEST(PageOutput, MarksADrawingWithItsWordsWhereThePageCountsIt) {
+  PageOutput output;
+  output.write("\u00e9\n");
+  output.beginDrawing("R.I.P.");
+  output.write("\u2588R.I.P.\u2588\n\u2588\u2588");
+  output.endDrawing();
+  output.write("\n\n");
+  const std::vector<PageOutput::Drawing> drawings = output.drawings();
+  ASSERT_EQ(drawings.size(), 1u);
+  EXPECT_EQ(drawings[0].start, 2u);
+  EXPECT_EQ(drawings[0].end, 13u);
+  EXPECT_EQ(drawings[0].words, "R.I.P.");
+  output.clear();
+  EXPECT_TRUE(output.drawings().empty());
+}
+
 TEST(PageOutput, APassageOpenAtTheEndOfAPieceRunsOnIntoTheNext) {
   PageOutput output;
   output.write("x\n");

@@ -36,47 +36,67 @@ TEST(PageAnswers, OfferWhatEachQuestionTakesAndSendWhatAPlayerWouldType) {
     const char* what;
     Question question;
     std::vector<std::string> buttons;  // "line=label", "way " before a way
+    std::string hint;
   } CASES[] = {
       {"a command: the room's ways, then the seven others",
        {COMMAND, NORTH_AND_SOUTH},
        {"way N=North", "way S=South", "I=Inventory", "G=Get", "T=Toss", "R=Repair", "L=Look",
-        "H=Help", "Q=Quit"}},
+        "H=Help", "Q=Quit"},
+       "Type a letter: N north, S south, I inventory, G get, T toss, R repair, L look, H help, "
+       "Q quit."},
       {"a command in a room with no way out",
        {COMMAND},
-       {"I=Inventory", "G=Get", "T=Toss", "R=Repair", "L=Look", "H=Help", "Q=Quit"}},
-      {"a flight: the ways alone", {RUN_WAY, UP_AND_WEST}, {"way U=Up", "way W=West"}},
-      {"yes or no", {YES_NO}, {"Y=Yes", "N=No"}},
-      {"the welcome's free line, where only Y means yes", {FREE_LINE}, {"Y=Yes", "N=No"}},
-      {"the dragon", {DRAGON}, {"A=Attack", "R=Run", "I=Ignore"}},
-      {"a weapon, by its number",
+       {"I=Inventory", "G=Get", "T=Toss", "R=Repair", "L=Look", "H=Help", "Q=Quit"},
+       "Type a letter: I inventory, G get, T toss, R repair, L look, H help, Q quit."},
+      {"a flight: the ways alone",
+       {RUN_WAY, UP_AND_WEST},
+       {"way U=Up", "way W=West"},
+       "Type a letter: U up, W west."},
+      {"yes or no", {YES_NO}, {"Y=Yes", "N=No"}, "Type a letter: Y yes, N no."},
+      {"the welcome's free line, where only Y means yes",
+       {FREE_LINE},
+       {"Y=Yes", "N=No"},
+       "Type a letter: Y yes, N no, or anything else."},
+      {"the dragon",
+       {DRAGON},
+       {"A=Attack", "R=Run", "I=Ignore"},
+       "Type a letter: A attack, R run, I ignore."},
+      {"a weapon, by its number, named without the menu's full stop",
        {WEAPON, 0, {"your bare hands.", "the sword.", "the bottle of glue."}},
-       {"1=your bare hands.", "2=the sword.", "3=the bottle of glue."}},
-      {"Press <RETURN>: an empty line", {CONTINUE}, {"=Continue"}},
+       {"1=1 your bare hands", "2=2 the sword", "3=3 the bottle of glue"},
+       "Type a number: 1 your bare hands, 2 the sword, 3 the bottle of glue."},
+      {"Press <RETURN>: an empty line", {CONTINUE}, {"=Continue"}, "Press Enter to continue."},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(shown(pageAnswers(c.question)), c.buttons);
+    EXPECT_EQ(pageHint(c.question), c.hint);
   }
 }
 
 TEST(PageAnswers, GoToThePageAsJson) {
   EXPECT_EQ(pageQuestionJson({RUN_WAY, UP_AND_WEST}),
-            R"({"kind":"runWay","answers":[{"line":"U","label":"Up","way":true},)"
-            R"({"line":"W","label":"West","way":true}]})");
+            R"({"kind":"runWay","hint":"Type a letter: U up, W west.","answers":[)"
+            R"({"line":"U","label":"Up","way":true},{"line":"W","label":"West","way":true}]})");
   EXPECT_EQ(pageQuestionJson({CONTINUE}),
-            R"({"kind":"continue","answers":[{"line":"","label":"Continue","way":false}]})");
-  EXPECT_EQ(
-      pageQuestionJson({WEAPON, 0, {"the \"odd\" \\ one\t."}}),
-      R"({"kind":"weapon","answers":[{"line":"1","label":"the \"odd\" \\ one\u0009.","way":false}]})");
+            R"({"kind":"continue","hint":"Press Enter to continue.","answers":[)"
+            R"({"line":"","label":"Continue","way":false}]})");
+  EXPECT_EQ(pageQuestionJson({WEAPON, 0, {"the \"odd\" \\ one\t."}}),
+            R"({"kind":"weapon","hint":"Type a number: 1 the \"odd\" \\ one\u0009.","answers":[)"
+            R"({"line":"1","label":"1 the \"odd\" \\ one\u0009","way":false}]})");
+  // Every kind has its own name, and its own answers.
   const struct {
     QuestionKind kind;
     const char* name;
   } KINDS[] = {{COMMAND, "command"},   {YES_NO, "yesNo"},  {DRAGON, "dragon"},
                {RUN_WAY, "runWay"},    {WEAPON, "weapon"}, {CONTINUE, "continue"},
                {FREE_LINE, "freeLine"}};
+  static_assert(std::size(KINDS) == static_cast<std::size_t>(FREE_LINE) + 1);
   for (const auto& k : KINDS) {
+    SCOPED_TRACE(k.name);
     EXPECT_TRUE(
         pageQuestionJson({k.kind}).starts_with(std::string(R"({"kind":")") + k.name + "\""));
+    EXPECT_FALSE(pageAnswers({k.kind, UP_AND_WEST, {"your bare hands."}}).empty());
   }
 }
 

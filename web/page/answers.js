@@ -1,32 +1,22 @@
 // What the page makes of the question the game is asking: the buttons of the
 // pad and the short line under the field that names what to type. The game
-// tells the page what each question takes ({ kind, answers }); nothing here
-// reads the question's words.
+// tells the page what each question takes ({ kind, hint, answers }), each
+// answer named as its button shows it; nothing here reads the question's
+// words or names an answer anew.
 
 // The pad's rows: the ways out first, apart from the other answers. Each
-// button sends exactly its line; its name is the answer's label, a weapon's
-// led by its number as the menu shows it.
+// button sends exactly its line.
 export function padRows(question) {
   if (!question) return [];
-  const button = (answer) => ({ line: answer.line, name: buttonName(question.kind, answer), way: answer.way === true });
+  const button = (answer) => ({ line: answer.line, name: answer.label, way: answer.way === true });
   const ways = question.answers.filter((answer) => answer.way).map(button);
   const others = question.answers.filter((answer) => !answer.way).map(button);
   return [ways, others].filter((row) => row.length > 0);
 }
 
-function buttonName(kind, answer) {
-  const label = answer.label.replace(/\.$/, '');
-  return kind === 'weapon' ? `${answer.line} ${label}` : label;
-}
-
 // The line under the field: what to type for each answer.
 export function hintOf(question) {
-  if (!question || question.answers.length === 0) return '';
-  if (question.kind === 'continue') return 'Press Enter to continue.';
-  const what = question.kind === 'weapon' ? 'a number' : 'a letter';
-  const choices = question.answers.map((answer) => `${answer.line} ${answer.label.replace(/\.$/, '').toLowerCase()}`);
-  const free = question.kind === 'freeLine' ? ', or anything else' : '';
-  return `Type ${what}: ${choices.join(', ')}${free}.`;
+  return question?.hint ?? '';
 }
 
 // Two questions that take the same answers keep the same pad.

@@ -1,9 +1,10 @@
-// Loading the game and the one object of hooks through which it talks to the
-// page. The game itself is the glue (game.js of the build, whose
+// The instance side of the boundary between the game and the page: loading
+// the game, making an instance of it with the one object of hooks through
+// which it talks to the page, running it, and handing strings and bytes in
+// and out of it. The game itself is the glue (game.js of the build, whose
 // createGrimdelve is on the global object) and its .wasm: the same C++ as
-// the terminal's. It calls the hooks given as `page` to write, to say what
-// it asks, to clear, for the next typed line, of the map's steps, of endings
-// and deaths, and at its end.
+// the terminal's. The hooks' contracts are written in web/pageBoundary.cpp,
+// beside the exports.
 
 // What the player is told when the game cannot start.
 export const NOT_LOADED = 'The game could not be loaded. Reload the page to try again.';
@@ -51,10 +52,24 @@ function atOnceOr(atOnce, later) {
   }
 }
 
-// A fresh instance of the game calling these hooks, from the compiled module
-// where there is one; a module that could not be made fails the start.
+// Every hook, silent: a game that is watched or judged names only the hooks
+// it uses. nextLine's promise never settles: the game waits for good.
+const SILENT_HOOKS = {
+  showText() {},
+  expect() {},
+  clearScreen() {},
+  nextLine: () => new Promise(() => {}),
+  mapStep() {},
+  endingReached() {},
+  died() {},
+  programEnded() {},
+};
+
+// A fresh instance of the game calling these hooks (the others silent),
+// from the compiled module where there is one; a module that could not be
+// made fails the start.
 export function startGame(hooks, compiled) {
-  const options = { page: hooks, locateFile };
+  const options = { page: { ...SILENT_HOOKS, ...hooks }, locateFile };
   if (compiled === null) return globalThis.createGrimdelve(options);
   return new Promise((resolve, reject) => {
     options.instantiateWasm = (imports, receive) => {
@@ -71,27 +86,101 @@ export function startGame(hooks, compiled) {
   });
 }
 
+// Plays the whole program of the seed on an instance of the game. Resolves
+// once the program has ended, and fails with the fault (a
+// WebAssembly.RuntimeError) if the game faults at any point of its run,
+// after any number of questions: so each fault is charged to the instance
+// that made it, never to another game on the page.
+export function runGame(game, seed) {
+  try {
+    return Promise.resolve(game.ccall('playGrimdelveInPage', null, ['number'], [seed], { async: true }));
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
+
+// Judges a saved game's file on a fresh instance of the game, by the
+// terminal's own judgement: { seed, lines } of a game that goes on, or
+// { problem }, the terminal's sentence. nextPiece() gives a promise of the
+// file's next piece (a Uint8Array, empty at its end); the game waits for
+// each, so the page goes on between them. Fails with the fault if the game
+// faults.
+export async function judgeFile(compiled, fileName, nextPiece) {
+  let judged;
+  const judgement = new Promise((resolve) => {
+    judged = (json) => resolve(JSON.parse(json));
+  });
+  const game = await startGame({ nextPiece, judged }, compiled);
+  const run = withBytes(game, new TextEncoder().encode(fileName), (at, length) => {
+    try {
+      return Promise.resolve(game.ccall('grimdelveJudgeSavedGame', null, ['number', 'number'], [at, length], { async: true }));
+    } catch (error) {
+      return Promise.reject(error);
+    }
+  });
+  // A game that goes on waits for good once judged: its run never ends.
+  return Promise.race([judgement, run.then(() => judgement)]);
+}
+
 // What the page must know of the game and takes from it rather than saying
-// again: its version, the rule for typed lines, the words of the ways, the
-// names of its endings and of its ways of dying.
+// again: its version, the words of the ways, the names of its endings and
+// of its ways of dying.
 export function gameFacts(game) {
-  const facts = JSON.parse(game.UTF8ToString(game._grimdelveFacts()));
-  return {
-    version: facts.version,
-    typedLine: { escape: String.fromCharCode(facts.escape), maxBytes: facts.maxTypedLine },
-    wayWords: facts.directions,
-    endingNames: facts.endings,
-    deathCauses: facts.deaths,
-  };
+  const facts = JSON.parse(answer(game, game._grimdelveFacts()));
+  return { version: facts.version, wayWords: facts.directions, endingNames: facts.endings, deathCauses: facts.deaths };
 }
 
 // The seed a text names, by the game's own rule for --seed; null for none.
 export function seedOf(game, text) {
-  const bytes = game.allocateUTF8(text);
-  try {
-    const seed = game._grimdelveSeed(bytes);
+  return withBytes(game, new TextEncoder().encode(text), (at, length) => {
+    const seed = game._grimdelveSeed(at, length);
     return seed < 0 ? null : seed;
+  });
+}
+
+// What the game keeps of a typed line: the page's string of what its
+// console reads of it (what follows the last Esc, cut to its length).
+export function typedLine(game, line) {
+  return withUnits(game, [line], (at) => JSON.parse(answer(game, game._grimdelveTypedLine(at, line.length))));
+}
+
+// The text that an export of the game answered with, at `at`.
+export function answer(game, at) {
+  return game.UTF8ToString(at, game._grimdelveAnswerLength());
+}
+
+// Room on the game's heap for the length of one call; a heap that has none
+// fails the call.
+function withRoom(game, size, call) {
+  const at = game._malloc(Math.max(size, 1));
+  if (at === 0) throw new Error('the game has no room left for what the page hands it');
+  try {
+    return call(at);
   } finally {
-    game._free(bytes);
+    game._free(at);
   }
+}
+
+// Bytes (a Uint8Array) on the game's heap for one call: call(at, length).
+export function withBytes(game, bytes, call) {
+  return withRoom(game, bytes.length, (at) => {
+    game.HEAPU8.set(bytes, at);
+    return call(at, bytes.length);
+  });
+}
+
+// Strings as the UTF-16 code units that the page's strings are, one after
+// another on the game's heap, for one call: call(at, lengths), where lengths
+// is the address of each string's count of units, as 32-bit numbers.
+export function withUnits(game, strings, call) {
+  const units = strings.reduce((sum, text) => sum + text.length, 0);
+  return withRoom(game, 2 * units, (at) => withRoom(game, 4 * strings.length, (lengths) => {
+    let unit = at >> 1;
+    strings.forEach((text, index) => {
+      game.HEAPU32[(lengths >> 2) + index] = text.length;
+      for (let i = 0; i < text.length; i += 1) game.HEAPU16[unit + i] = text.charCodeAt(i);
+      unit += text.length;
+    });
+    return call(at, lengths, strings.length);
+  }));
 }

@@ -2,8 +2,9 @@
 // terminal's `grimdelve --game FILE` too. The file's text is the game's own to
 // write and to judge (src/game/savedGame.hpp), through its exports: the page
 // never restates the format, so that both sides agree on every byte and
-// refuse a bad file in the same words. `game` below is an instance of the
-// game (game.js's startGame) that is used for nothing else while it is asked.
+// refuse a bad file in the same words.
+
+import { answer, judgeFile, withUnits } from './game.js';
 
 // A name that tells the player's files apart: the seed and the day.
 export function savedGameFileName(seed, date) {
@@ -13,25 +14,7 @@ export function savedGameFileName(seed, date) {
 
 // The file's text for the game of this seed after these typed lines.
 export function encodeSavedGame(game, seed, lines) {
-  return takeText(game, withText(game, JSON.stringify(lines), (json) => game._grimdelveEncodeSavedGame(seed, json)));
-}
-
-// What a file's bytes hold: { seed, lines } of a game this version can go
-// on with, or { problem }, one sentence that names the file.
-function decodeSavedGame(game, bytes, fileName) {
-  const at = game._malloc(Math.max(bytes.length, 1));
-  try {
-    game.HEAPU8.set(bytes, at);
-    return JSON.parse(takeText(game, withText(game, fileName, (name) => game._grimdelveDecodeSavedGame(at, bytes.length, name))));
-  } finally {
-    game._free(at);
-  }
-}
-
-// The sentence for a file whose game ends before its typed line of this
-// index (from 0) is read.
-function unreachableLineProblem(game, fileName, index) {
-  return takeText(game, withText(game, fileName, (name) => game._grimdelveUnreachableLineProblem(name, index)));
+  return withUnits(game, lines, (at, lengths, count) => answer(game, game._grimdelveEncodeSavedGame(seed, at, lengths, count)));
 }
 
 // A file the game reads but the page's saved games could not keep: the page
@@ -42,75 +25,41 @@ export function lineEndProblem(fileName, lines) {
   return `A typed line of '${fileName}' holds a line end, which a game on this page cannot keep.`;
 }
 
-function gameOverProblem(fileName) {
-  return `The game in '${fileName}' is over: there is nothing in it to go on with.`;
+// The largest file the page opens. The browser's record of a run takes up
+// to four times the file's bytes (a one-letter line is two bytes of the
+// file and four characters of JSON, at two bytes each), and a page gets
+// about 5 million characters of storage: a larger file's game could never
+// be kept.
+export const LARGEST_FILE = 1 << 20;
+
+// The sentence for a file larger than that.
+export function tooLargeProblem(fileName, size) {
+  const megabytes = (size / LARGEST_FILE).toFixed(1);
+  return `'${fileName}' is ${megabytes} MB, more than the 1 MB of typed lines a game on this page can keep.`;
 }
 
-// Plays a file's game out of sight, to learn whether play can go on from
-// its last line: the game must ask for a line once every line has been read.
-// A program that says its farewell before that can never reach the rest (or
-// has no question left to go on from). start(hooks) makes a new instance of
-// the game calling the hooks. Resolves to { linesRead, ended }.
-async function replayOutOfSight(start, { seed, lines }) {
-  let settle;
-  const outcome = new Promise((resolve) => {
-    settle = resolve;
-  });
-  let next = 0;
-  const nothing = () => {};
-  const game = await start({
-    showText: nothing,
-    clearScreen: nothing,
-    mapStep: nothing,
-    nextLine() {
-      if (next < lines.length) {
-        next += 1;
-        return Promise.resolve(lines[next - 1]);
-      }
-      settle({ linesRead: next, ended: false });
-      // The game waits here for good; nothing is left to wake it.
-      return new Promise(nothing);
-    },
-    programEnded: () => settle({ linesRead: next, ended: true }),
-  });
-  game._playGrimdelveInPage(seed);
-  return outcome;
-}
+// The file is read in pieces this large: the game judges each between two
+// turns of the page, in well under a tenth of a second.
+const PIECE = 16 << 10;
 
-// Whether a file holds a game that play can go on with, judged as the
-// terminal judges it: { seed, lines }, or { problem }. bytes: the file's, a
-// Uint8Array; tools: an instance of the game for reading; start: see
-// replayOutOfSight.
-export async function readGameFile({ bytes, fileName, tools, start }) {
-  const reading = decodeSavedGame(tools, bytes, fileName);
+// Whether a file (a File or a Blob) holds a game that play can go on with,
+// judged as the terminal judges it: { seed, lines }, or { problem }, the
+// terminal's sentence; null once cancelled() says so. The file is read a
+// piece at a time, progress(fraction) told after each; compiled: see
+// game.js's startGame.
+export async function readGameFile({ file, fileName, compiled, progress = () => {}, cancelled = () => false }) {
+  if (file.size > LARGEST_FILE) return { problem: tooLargeProblem(fileName, file.size) };
+  let at = 0;
+  const nextPiece = async () => {
+    if (cancelled() || at >= file.size) return new Uint8Array(0);
+    const piece = new Uint8Array(await file.slice(at, at + PIECE).arrayBuffer());
+    at += piece.length;
+    progress(at / file.size);
+    return piece;
+  };
+  const reading = await judgeFile(compiled, fileName, nextPiece);
+  if (cancelled()) return null;
   if (reading.problem !== undefined) return reading;
   const lineEnd = lineEndProblem(fileName, reading.lines);
-  if (lineEnd !== null) return { problem: lineEnd };
-  const { linesRead, ended } = await replayOutOfSight(start, reading);
-  if (!ended) return reading;
-  return {
-    problem: linesRead < reading.lines.length
-      ? unreachableLineProblem(tools, fileName, linesRead)
-      : gameOverProblem(fileName),
-  };
-}
-
-// A text handed to the game for the length of one call.
-function withText(game, text, call) {
-  const at = game.allocateUTF8(text);
-  try {
-    return call(at);
-  } finally {
-    game._free(at);
-  }
-}
-
-// A text the game made for the page, read and freed.
-function takeText(game, at) {
-  if (at === 0) throw new Error('the game had no memory for its answer');
-  try {
-    return game.UTF8ToString(at);
-  } finally {
-    game._free(at);
-  }
+  return lineEnd === null ? reading : { problem: lineEnd };
 }

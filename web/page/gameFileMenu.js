@@ -2,25 +2,31 @@
 // saved game's file, and a file (picked, or dropped on the page) played on
 // here. An opened game starts as a new run, so the record of the game it
 // replaces stays, kept like any game left unfinished; a file that cannot be
-// played on is refused in one sentence and changes nothing.
+// played on is refused in one sentence and changes nothing. A file is
+// judged a piece at a time, with its progress shown and a way to cancel.
 
 import { startGame } from './game.js';
 import { encodeSavedGame, readGameFile, savedGameFileName } from './gameFile.js';
 import { offerDownload } from './offer.js';
 
 // elements: saveGame, openGame, openGameFile (the hidden file input),
-// confirmOpen, openText, keepGame; game: the page's (see main.js); play,
+// confirmOpen, openText, keepGame, opening (its progress: openingText,
+// openingProgress, cancelOpen); game: the page's (see main.js); play,
 // claims, screen: the page's; askDialog(dialog, safeButton); beforeOpen()
 // runs as an opened game is about to start; focusField() gives the field the
 // keys (where that opens no phone's keyboard); clock() the time.
 export function createGameFileMenu({
   elements, game, play, claims, screen, askDialog, beforeOpen, focusField, clock = Date.now,
 }) {
-  let tools = null; // an instance of the game that only reads and writes files
-  let opening = false; // a file is being read: another waits its turn
+  let tools = null; // an instance of the game that only writes files
+  let opening = null; // the file being read, { cancelled }: another waits its turn
 
+  // One that failed to start is made anew for the next save.
   function toolInstance() {
-    tools ??= startGame({}, game.compiled);
+    tools ??= startGame({}, game.compiled).catch((error) => {
+      tools = null;
+      throw error;
+    });
     return tools;
   }
 
@@ -40,21 +46,45 @@ export function createGameFileMenu({
     elements.openGameFile.click();
   }
 
+  // A large file's reading shows how far it has come, and can be cancelled.
+  function showProgress(file) {
+    const shown = setTimeout(() => {
+      elements.openingText.textContent = `Reading '${file.name}'`;
+      elements.opening.hidden = false;
+    }, 300);
+    elements.openingProgress.value = 0;
+    return {
+      progress: (fraction) => {
+        elements.openingProgress.value = fraction;
+      },
+      hide: () => {
+        clearTimeout(shown);
+        elements.opening.hidden = true;
+      },
+    };
+  }
+
   async function open(file) {
     if (!file || opening) return;
-    opening = true;
+    const reading = { cancelled: false };
+    opening = reading;
+    const shown = showProgress(file);
     try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const reading = await readGameFile({
-        bytes, fileName: file.name, tools: await toolInstance(), start: (hooks) => startGame(hooks, game.compiled),
+      const judged = await readGameFile({
+        file, fileName: file.name, compiled: game.compiled, progress: shown.progress, cancelled: () => reading.cancelled,
       });
-      if (reading.problem !== undefined) {
-        screen.notice(reading.problem);
+      shown.hide();
+      if (judged === null) {
+        focusField();
+        return;
+      }
+      if (judged.problem !== undefined) {
+        screen.notice(judged.problem);
         return;
       }
       if (play.inProgress()) {
         elements.openText.textContent =
-          `Play the game in '${file.name}' (seed ${reading.seed})? The game you are playing now ` +
+          `Play the game in '${file.name}' (seed ${judged.seed})? The game you are playing now ` +
           'stays saved in this browser, as a game left unfinished.';
         if ((await askDialog(elements.confirmOpen, elements.keepGame)) !== 'open') {
           focusField();
@@ -62,13 +92,14 @@ export function createGameFileMenu({
         }
       }
       beforeOpen();
-      play.play(() => ({ ...claims.claimNew(reading.seed), lines: reading.lines }));
+      play.play(() => ({ ...claims.claimNew(judged.seed), lines: judged.lines }));
       focusField();
     } catch (error) {
       console.warn('GRIMDELVE could not open a file:', error);
       screen.notice(`'${file.name}' could not be read.`);
     } finally {
-      opening = false;
+      shown.hide();
+      opening = null;
     }
   }
 
@@ -81,6 +112,9 @@ export function createGameFileMenu({
     elements.saveGame.addEventListener('click', save);
     elements.openGame.addEventListener('click', pick);
     elements.openGameFile.addEventListener('change', () => open(elements.openGameFile.files[0]));
+    elements.cancelOpen.addEventListener('click', () => {
+      if (opening) opening.cancelled = true;
+    });
     document.addEventListener('dragover', (event) => {
       if (!carriesFiles(event)) return;
       event.preventDefault();

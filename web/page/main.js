@@ -267,12 +267,6 @@ function wirePage() {
   });
   elements.mapRooms.addEventListener('click', map.onListClick);
   window.addEventListener('storage', (event) => map.onStorage(event, play.place()));
-  // A fault inside the game surfaces here, wherever the game was resumed.
-  const onFault = (error) => {
-    if (error instanceof WebAssembly.RuntimeError) play.failed(error);
-  };
-  window.addEventListener('unhandledrejection', (event) => onFault(event.reason));
-  window.addEventListener('error', (event) => onFault(event.error));
   // A link to watch a game pasted over this page's address changes only its
   // fragment: the page starts again for it, as it does when leaving one.
   window.addEventListener('hashchange', () => {

@@ -45,19 +45,17 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   // Kept while the run's own record fits: a full storage gives the room to
-  // the run (see drop), and the map waits for a line that fits.
+  // the run (see saving.js), and the map waits for a line that fits.
   function save() {
     if (!map.changed || !store.usable || failing()) return;
     // Tried again at the next line if it did not fit.
     if (store.set(key('map'), serializeMap(map))) map.changed = false;
   }
 
-  // Makes room for a game's record: true when there was a map to drop.
-  function drop() {
-    if (store.get(key('map')) === null) return false;
-    store.remove(key('map'));
+  // The map's record made room for a game's (saving.js): it is written
+  // again once it fits.
+  function dropped() {
     map.changed = true;
-    return true;
   }
 
   function step(at, place) {
@@ -232,7 +230,7 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
   }
 
   return {
-    load, save, drop, step, onStorage, onForget, onListClick, onKeyDown, wire,
+    load, save, dropped, step, onStorage, onForget, onListClick, onKeyDown, wire,
     draw, show, toggle, hide,
     startsShown: () => store.get(key('map-shown')) === 'yes',
   };

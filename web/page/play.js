@@ -2,9 +2,21 @@
 // together replay it exactly. This file plays runs: it starts the game for
 // one, feeds it lines, saves the run as it goes, and ends it.
 
-import { gameFacts, NOT_LOADED, startGame } from './game.js';
-import { BELL, withoutChar } from './passages.js';
-import { createRecall, whatCounts } from './typedLine.js';
+import { gameFacts, NOT_LOADED, runGame, startGame, typedLine } from './game.js';
+import { createSaving } from './saving.js';
+import { createRecall } from './typedLine.js';
+
+// A restored run's lines go to the game a slice of time at a time, with a
+// turn of the page between slices, so that a long one never holds it.
+const RESTORE_SLICE_MS = 50;
+
+// A promise of a later task of the page: whatever waits (a frame, a click,
+// a timer) comes first.
+function nextTask() {
+  return new Promise((resolve) => {
+    setTimeout(resolve, 0);
+  });
+}
 
 // lines[next] is the line the game reads next; transcript, everything shown,
 // typed lines included, for "Save transcript". confirmed: false while the
@@ -16,7 +28,7 @@ import { createRecall, whatCounts } from './typedLine.js';
 function newRun() {
   return {
     id: null, seed: null, lines: [], next: 0, wake: null, question: null, roomLine: () => '',
-    restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true,
+    restoring: false, over: false, failed: false, transcript: [], saved: false, confirmed: true, instance: null,
     confirmation: null,
   };
 }
@@ -34,17 +46,21 @@ export function createPlay({
   onEnd,
 }) {
   let current = null; // the run on the screen
-  let failing = false; // the last save did not fit
   let askedOnce = false;
-  let askedToKeep = false;
+  const saving = createSaving({
+    store, records, mapKey: records.key('map'), mapDropped: map.dropped, notice: screen.notice,
+    persist: () => navigator.storage?.persist?.(),
+  });
+  const save = saving.save;
   const recall = createRecall();
+  let sliceStart = 0; // when the game last had the page to itself
 
   // The hooks the game's instance calls (as Module.page). A run that has
   // been replaced by a new one shows nothing and is never woken again.
   function hooksFor(run) {
     const isCurrent = () => current === run;
     return {
-      showText: (text, passages) => isCurrent() && showText(run, text, passages ?? []),
+      showText: (text, passages, bell) => isCurrent() && showText(run, text, passages, bell),
       // The question's JSON, parsed only when the player is asked it.
       expect: (question) => {
         if (isCurrent()) run.question = question;
@@ -67,11 +83,8 @@ export function createPlay({
     return { runId: run.id, line: run.next, restoring: run.restoring };
   }
 
-  function showText(run, text, passages) {
-    if (text.includes(BELL)) {
-      if (!run.restoring) ringBell();
-      ({ text, passages } = withoutChar(text, passages, BELL));
-    }
+  function showText(run, text, passages, bell) {
+    if (bell && !run.restoring) ringBell();
     run.transcript.push(text);
     screen.write(text, passages);
   }
@@ -79,7 +92,15 @@ export function createPlay({
   // The line the game reads next: at once when one is waiting (typed ahead,
   // pasted or restored), otherwise once the player sends one.
   function nextLine(run) {
-    if (run.next < run.lines.length) return Promise.resolve(takeLine(run));
+    // A run replaced by another plays no further.
+    if (current !== run) return new Promise(() => {});
+    if (run.next < run.lines.length) {
+      if (performance.now() - sliceStart < RESTORE_SLICE_MS) return Promise.resolve(takeLine(run));
+      return nextTask().then(() => {
+        sliceStart = performance.now();
+        return takeLine(run);
+      });
+    }
     const restored = run.restoring;
     run.restoring = false;
     if (current === run) setWaiting(true, restored);
@@ -121,7 +142,7 @@ export function createPlay({
     const run = current;
     if (!run || run.over) return;
     for (const line of typed) {
-      const kept = game.facts ? whatCounts(line, game.facts.typedLine) : line;
+      const kept = run.instance ? typedLine(run.instance, line) : line;
       run.lines.push(kept);
       recall.add(kept);
     }
@@ -150,37 +171,6 @@ export function createPlay({
     elements.typing.hidden = !typing;
     elements.field.disabled = !typing;
     elements.ended.hidden = typing;
-  }
-
-  // Writes the run's record. When it does not fit, the map gives way; if it
-  // still does not, the last record that did is kept, the player is told
-  // once, and every later line tries again.
-  function save(run) {
-    if (!store.usable || run.seed === null || run.over || !run.confirmed) return;
-    if (records.save(run) || (map.drop() && records.save(run))) {
-      run.saved = true;
-      if (run.lines.length > 0) keepStorage();
-      if (failing) {
-        failing = false;
-        screen.notice('Your game is being saved again.');
-      }
-    } else if (store.usable && !failing) {
-      failing = true;
-      screen.notice(run.saved
-        ? "The browser's storage is full, so your latest moves are not being saved. " +
-          'Play on: the game is kept as it was at the last move that fit.'
-        : "The browser's storage is full, so this game is not being saved. Play on.");
-    }
-  }
-
-  // Once a game is worth keeping, the browser is asked (once a visit) not to
-  // clear the page's storage when it runs short of room. Most browsers will
-  // not promise it, and keep the game all the same: a refusal is no news to
-  // the player, whom the Menu tells beside "Save game to file".
-  function keepStorage() {
-    if (askedToKeep) return;
-    askedToKeep = true;
-    navigator.storage?.persist?.().catch(() => {});
   }
 
   function forget(run) {
@@ -216,10 +206,12 @@ export function createPlay({
     run.id = chosen.id;
     run.seed = chosen.seed;
     // Lines typed while the game was loading follow the replayed ones.
-    run.lines = chosen.lines.concat(run.lines.map((line) => whatCounts(line, game.facts.typedLine)));
+    run.lines = chosen.lines.concat(run.lines.map((line) => typedLine(instance, line)));
+    run.instance = instance;
     run.restoring = chosen.lines.length > 0;
     screen.setQuiet(run.restoring);
-    run.saved = chosen.lines.length > 0;
+    // A game opened from a file has no record yet, a reloaded one has its own.
+    run.saved = store.usable && records.stored(run.id);
     run.confirmation = chosen.confirmation ?? null;
     run.confirmed = run.confirmation === null;
     // Up brings back the lines of a restored run as well.
@@ -237,22 +229,20 @@ export function createPlay({
       if (run.over) forget(run);
       else save(run);
     });
-    try {
-      instance._playGrimdelveInPage(run.seed);
-    } catch (error) {
+    runGame(instance, run.seed).catch((error) => {
       if (!(error instanceof WebAssembly.RuntimeError)) throw error;
-      failed(error);
-    }
+      failed(run, error);
+    });
   }
 
   // A game that stops working (a record it cannot replay, a fault of ours)
   // is never left as a blank, busy page: the player is told and a new game
-  // begins. A run that plays before its lock is confirmed waits for the
-  // answer: only then is its record this tab's to put aside (if not, play
-  // goes on with the run it would have chosen instead).
-  function failed(error) {
-    const run = current;
-    if (run === null || run.over) return;
+  // begins. A run already replaced has nothing left to tell. A run that
+  // plays before its lock is confirmed waits for the answer: only then is
+  // its record this tab's to put aside (if not, play goes on with the run it
+  // would have chosen instead).
+  function failed(run, error) {
+    if (run !== current || run.over) return;
     console.warn('GRIMDELVE stopped:', error);
     run.over = true;
     run.failed = true;
@@ -268,7 +258,7 @@ export function createPlay({
   }
 
   return {
-    play, send, failed, forget,
+    play, send, forget,
     recall,
     // Where the run on the screen stands, for the map.
     place: () => (current === null ? {} : { runId: current.id, line: current.next }),
@@ -277,6 +267,6 @@ export function createPlay({
     },
     // A game someone has typed into and not finished.
     inProgress: () => current !== null && !current.over && current.lines.length > 0,
-    isFailing: () => failing,
+    isFailing: saving.isFailing,
   };
 }

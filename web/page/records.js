@@ -115,6 +115,11 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     store.remove(recordKey(id));
   }
 
+  // Whether the run with this id has a record stored.
+  function stored(id) {
+    return store.get(recordKey(id)) !== null;
+  }
+
   // A run this game could not bring back is moved out of the runs, under a
   // key of its own, for a later version or a bug report: never deleted. One
   // that cannot be moved (a full storage) stays where it is.
@@ -151,5 +156,5 @@ export function createRecords({ store, scope, game, notice, clock = Date.now }) 
     }
   }
 
-  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, forget, putAside, prune, unplayed };
+  return { key, recordKey, playable, savedRuns, takeOverLegacy, save, stored, forget, putAside, prune, unplayed };
 }

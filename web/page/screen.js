@@ -12,8 +12,6 @@ import { joinPassages, piecesOf, textFrom } from './passages.js';
 // and trims back to it once it has this many more.
 const SCROLLBACK_LINES = 2000;
 const SCROLLBACK_SLACK = 500;
-// The block of the tombstone: lines holding it are drawn, not read.
-const FULL_BLOCK = '\u2588';
 const FLASH_MS = 150;
 
 // log: the screen's element; question: the field's name, the question it
@@ -250,37 +248,28 @@ function nthLineEnd(text, n) {
 }
 
 // Text goes in as it is. Its passages are marked, for a narrow screen to
-// let them flow (the stylesheet's rule); the tombstone's lines of blocks stay
-// as one figure, named by the words carved in it.
+// let them flow (the stylesheet's rule); a drawing (the tombstone) stays as
+// one figure, named by the words the game gives it.
 function appendText(page, text, passages) {
   for (const piece of piecesOf(text, passages)) {
-    if (piece.passage) {
+    if (piece.drawing !== undefined) {
+      page.append(drawingElement(piece.text, piece.drawing));
+    } else if (piece.passage) {
       const passage = document.createElement('span');
       passage.className = 'passage';
       passage.textContent = piece.text;
       page.append(passage);
     } else {
-      appendLines(page, piece.text);
+      page.append(piece.text);
     }
   }
 }
 
-function appendLines(page, text) {
-  const stones = /(?:^[^\n]*\u2588[^\n]*\n)+/gm;
-  let from = 0;
-  for (const stone of text.matchAll(stones)) {
-    // The stone's last line end stays outside, to end the line it stands on.
-    page.append(text.slice(from, stone.index), stoneElement(stone[0].slice(0, -1)));
-    from = stone.index + stone[0].length - 1;
-  }
-  if (from < text.length) page.append(text.slice(from));
-}
-
-function stoneElement(lines) {
+function drawingElement(lines, words) {
   const stone = document.createElement('span');
   stone.className = 'stone';
   stone.setAttribute('role', 'img');
-  stone.setAttribute('aria-label', lines.replaceAll(FULL_BLOCK, ' ').replace(/\s+/g, ' ').trim());
+  stone.setAttribute('aria-label', words);
   const columns = Math.max(...lines.split('\n').map((line) => line.length));
   stone.style.setProperty('--columns', String(columns));
   stone.textContent = lines;

@@ -1,18 +1,6 @@
-// Typed lines as the game's console takes them, and the player's own history
-// of them. The rule's figures (the Esc that clears a line, the longest line
-// kept) are the game's: the page reads them from it (game.js's facts).
-
-// What the game's console keeps of a typed line: the text after its last
-// Esc, and no more than it reads. It stops at maxBytes bytes of UTF-8; every
-// character is at least one byte, so as many characters (a surrogate pair
-// kept whole) always hold those bytes, and the game reads the same from the
-// shorter line as from the whole.
-export function whatCounts(line, { escape, maxBytes }) {
-  const text = line.slice(line.lastIndexOf(escape) + 1);
-  if (text.length <= maxBytes) return text;
-  const end = /[\uD800-\uDBFF]/.test(text[maxBytes - 1]) ? maxBytes + 1 : maxBytes;
-  return text.slice(0, end);
-}
+// Typed lines as the page's field gives them, and the player's own history
+// of them. What the game keeps of a line is the game's to say (game.js's
+// typedLine).
 
 // A paste with line ends is several typed lines: each complete one is sent,
 // and what follows the last line end stays in the field, where the paste

@@ -4,9 +4,8 @@
 // drawn on the map or counted among the endings, and the page writes nothing
 // to the browser's storage while it plays.
 
-import { gameFacts, startGame } from './game.js';
+import { gameFacts, runGame, startGame } from './game.js';
 import { offerLink } from './offer.js';
-import { BELL, withoutChar } from './passages.js';
 import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
 
 // elements: watching (the bar), watchText, watchPlay, watchNext, watchSpeed,
@@ -105,13 +104,9 @@ export function createWatch({ elements, screen, game, playSeed }) {
     screen.reset();
     screen.setBusy(true);
     const instance = await startGame({
-      showText: (text, passages) => {
-        const shown = withoutChar(text, passages ?? [], BELL);
-        screen.write(shown.text, shown.passages);
-      },
+      showText: (text, passages) => screen.write(text, passages),
       clearScreen: () => screen.clear(),
       nextLine,
-      mapStep: () => {},
       programEnded: () => reachEnd('The shared game is over.'),
     }, game.compiled);
     game.facts ??= gameFacts(instance);
@@ -120,7 +115,11 @@ export function createWatch({ elements, screen, game, playSeed }) {
       return watchLinkProblem('another version', { linkVersion: link.version, version: game.version });
     }
     screen.keepEndInView();
-    instance._playGrimdelveInPage(seed);
+    runGame(instance, seed).catch((error) => {
+      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+      console.warn('GRIMDELVE stopped:', error);
+      reachEnd('The shared game stopped working here.');
+    });
     return null;
   }
 

@@ -18,6 +18,7 @@ import {
   openFromPicker,
   openMenu,
   playLines,
+  randomSession,
   savedGameText,
   savedRuns,
   screenWithoutEchoes,
@@ -160,6 +161,94 @@ describe('one file for the page and the terminal', () => {
   });
 });
 
+test('a terminal-made file of odd bytes plays here to the terminal\'s screen, and saves back byte for byte', async () => {
+  // At the weapon question: a zero after the number and a byte of no
+  // character before it (both refused), then Esc before the weapon taken;
+  // then lines the terminal cut to 255 bytes, one in the middle of a
+  // character.
+  const lines = [
+    ...randomSession(1, 329).map((line) => Buffer.from(line)),
+    Buffer.from('2\0'),
+    Buffer.from([0xff, 0x32]),
+    Buffer.from('x\x1b3'),
+    Buffer.concat([Buffer.from('i'), Buffer.alloc(300, 0xff)]),
+    Buffer.from(`lx${'é'.repeat(200)}`),
+  ];
+  const input = Buffer.concat(lines.flatMap((line) => [line, Buffer.from('\n')]));
+  const folder = temporaryFolder();
+  try {
+    const made = spawnSync(GAME, ['--seed', '1', '--game', 'odd.txt'], { cwd: folder.dir, input });
+    assert.equal(made.status, 0, made.stderr.toString());
+    const file = path.join(folder.dir, 'odd.txt');
+    const terminal = spawnSync(GAME, ['--seed', '1'], { input, maxBuffer: 64 << 20 }).stdout.toString('utf8').replaceAll('\x07', '');
+    assert.match(terminal, /You must enter the number of the weapon[^]*You attack the dragon with the bag\./);
+
+    const page = await openTab(`${site.url}?seed=5`);
+    await openFromPicker(page, file);
+    await page.locator('#seed', { hasText: /^1$/ }).waitFor();
+    await waitForQuestion(page);
+    const screen = await screenWithoutEchoes(page);
+    assert.ok(terminal.endsWith(`${screen}\n`),
+      `the screen is not the end of the terminal's\n--- screen ---\n${screen.slice(-800)}\n--- terminal ---\n${terminal.slice(-800)}`);
+    const saved = await saveFromPage(page, folder.dir);
+    assert.deepEqual(readFileSync(path.join(folder.dir, saved)), readFileSync(file));
+  } finally {
+    folder.remove();
+  }
+});
+
+test('a fault in the opened file\'s game leaves the game in progress alone, and files open again', async () => {
+  const folder = temporaryFolder();
+  try {
+    const file = path.join(folder.dir, 'story.txt');
+    writeFileSync(file, savedGameText(3, ['y', 'I am ready']));
+    const { page } = await site.open();
+    // The next game to ask the page for a line or a piece of a file faults
+    // instead of reading it.
+    await page.addInitScript(() => {
+      let factory;
+      Object.defineProperty(globalThis, 'createGrimdelve', {
+        configurable: true,
+        get: () => factory && ((module) => {
+          for (const hook of ['nextLine', 'nextPiece']) {
+            const given = module.page?.[hook];
+            if (!given) continue;
+            module.page[hook] = () => {
+              if (!globalThis.plantFault) return given();
+              globalThis.plantFault = false;
+              return Promise.reject(new WebAssembly.RuntimeError('a planted fault'));
+            };
+          }
+          return factory(module);
+        }),
+        set: (value) => {
+          factory = value;
+        },
+      });
+    });
+    await page.goto(`${site.url}?seed=5`);
+    await waitForQuestion(page);
+    await playLines(page, ['n']);
+    await page.evaluate(() => {
+      globalThis.plantFault = true;
+    });
+    await openFromPicker(page, file);
+    await page.getByRole('status').getByText("'story.txt' could not be read.", { exact: true }).waitFor();
+    assert.equal(await page.evaluate(() => globalThis.plantFault), false, 'no game faulted');
+    await playLines(page, ['i']);
+    await expectSameAsTerminal(page, 5, ['n', 'i']);
+    assert.deepEqual(Object.values(await savedRuns(page)).map(({ seed, lines }) => ({ seed, lines })), [{ seed: 5, lines: ['n', 'i'] }]);
+
+    await openFromPicker(page, file);
+    await page.getByRole('button', { name: 'Play the opened game' }).click();
+    await page.locator('#seed', { hasText: /^3$/ }).waitFor();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 3, ['y', 'I am ready']);
+  } finally {
+    folder.remove();
+  }
+});
+
 describe('a bad file is refused in one sentence, and nothing changes', () => {
   // Each as the terminal refuses it too, in the same sentence.
   const REFUSED = [
@@ -172,6 +261,7 @@ describe('a bad file is refused in one sentence, and nothing changes', () => {
     // The program says its farewell after the fourth line: the fifth can
     // never be read.
     { name: 'beyond.txt', text: savedGameText(3, ['y', 'I am ready', 's', 'n', 'l']) },
+    { name: 'ended.txt', text: savedGameText(3, ['y', 'I am ready', 's', 'n']) },
   ];
 
   for (const { name, text } of REFUSED) {
@@ -204,16 +294,13 @@ describe('a bad file is refused in one sentence, and nothing changes', () => {
     });
   }
 
-  // Two files that the page cannot play on where the terminal says another
-  // thing: a game that has ended (the terminal points to a new file), and a
-  // typed line holding a line end, which a page's saved game cannot keep.
+  // A file that the page cannot play on where the terminal can: a typed
+  // line holding a line end, which a page's saved game cannot keep.
   const PAGE_ONLY = [
-    { name: 'ended.txt', text: savedGameText(3, ['y', 'I am ready', 's', 'n']),
-      sentence: "The game in 'ended.txt' is over: there is nothing in it to go on with." },
     { name: 'line-end.txt', text: savedGameText(3, ['y', 'I am\\x0Aready']),
       sentence: "A typed line of 'line-end.txt' holds a line end, which a game on this page cannot keep." },
   ];
-  test('a game that has ended, and a line with a line end in it', async () => {
+  test('a line with a line end in it', async () => {
     const page = await openTab(`${site.url}?seed=5`);
     await playLines(page, ['n']);
     const stored = await storageOf(page);
@@ -223,5 +310,94 @@ describe('a bad file is refused in one sentence, and nothing changes', () => {
     }
     assert.equal(await storageOf(page), stored);
     assert.equal(await shownSeed(page), 5);
+  });
+});
+
+describe('a large file never holds the page', () => {
+  // The longest gap between two beats of a timer on the page since the
+  // last call, in milliseconds.
+  const startHeartbeat = (page) => page.evaluate(() => {
+    globalThis.longestGap = 0;
+    let last = performance.now();
+    setInterval(() => {
+      const now = performance.now();
+      globalThis.longestGap = Math.max(globalThis.longestGap, now - last);
+      last = now;
+    }, 20);
+  });
+  const expectNoStall = async (page) => {
+    const gap = await page.evaluate(() => {
+      const longest = globalThis.longestGap;
+      globalThis.longestGap = 0;
+      return longest;
+    });
+    assert.ok(gap < 200, `the page stalled for ${Math.round(gap)} ms`);
+  };
+  // A command the game refuses costs no time: a game of nothing else never
+  // ends.
+  const refusedOnly = (bytes) => savedGameText(9, Array.from({ length: Math.floor(bytes / 2) }, () => 'x'));
+
+  test('a file larger than the page can keep is refused at once, in one sentence saying why', async () => {
+    const folder = temporaryFolder();
+    try {
+      const page = await openTab(`${site.url}?seed=5`);
+      await playLines(page, ['n']);
+      const stored = await storageOf(page);
+      await startHeartbeat(page);
+      for (const [name, megabytes] of [['five.txt', 5], ['fifty.txt', 50]]) {
+        writeFileSync(path.join(folder.dir, name), refusedOnly(megabytes << 20));
+        await openFromPicker(page, path.join(folder.dir, name));
+        await page.getByRole('status').getByText(
+          `'${name}' is ${megabytes.toFixed(1)} MB, more than the 1 MB of typed lines a game on this page can keep.`,
+          { exact: true }).waitFor();
+      }
+      await expectNoStall(page);
+      assert.equal(await storageOf(page), stored);
+      assert.equal(await shownSeed(page), 5);
+    } finally {
+      folder.remove();
+    }
+  });
+
+  test('a file the page can keep is read without holding it, shows how far it has come, and can be cancelled', async () => {
+    const folder = temporaryFolder();
+    try {
+      const file = path.join(folder.dir, 'refused.txt');
+      writeFileSync(file, refusedOnly(1_000_000));
+      const page = await openTab(`${site.url}?seed=5`);
+      await playLines(page, ['n']);
+      const stored = await storageOf(page);
+      const shown = await screenWithoutEchoes(page);
+      await startHeartbeat(page);
+      // A slow disk: each piece of the file comes a little later.
+      await page.evaluate(() => {
+        const read = Blob.prototype.arrayBuffer;
+        Blob.prototype.arrayBuffer = function arrayBuffer() {
+          return new Promise((resolve) => setTimeout(resolve, 40)).then(() => read.call(this));
+        };
+      });
+      await openFromPicker(page, file);
+      const progress = page.locator('#opening-progress');
+      await progress.waitFor();
+      assert.equal(await page.locator('#opening-text').textContent(), "Reading 'refused.txt'");
+      await page.waitForFunction(() => document.getElementById('opening-progress').value > 0.05);
+      const cancel = page.getByRole('button', { name: 'Cancel' });
+      await cancel.click();
+      await progress.waitFor({ state: 'hidden' });
+      await expectNoStall(page);
+      assert.deepEqual(await notices(page), []);
+      assert.equal(await storageOf(page), stored);
+      assert.equal(await screenWithoutEchoes(page), shown);
+
+      // Read to its end, it is a game that goes on.
+      await openFromPicker(page, file);
+      await page.getByRole('button', { name: 'Play the opened game' }).click();
+      await expectNoStall(page);
+      await page.locator('#seed', { hasText: /^9$/ }).waitFor();
+      await waitForQuestion(page);
+      assert.equal(await page.locator('#opening').isHidden(), true);
+    } finally {
+      folder.remove();
+    }
   });
 });

@@ -12,11 +12,13 @@ import {
   SITE_DIR,
   VERSION,
   expectSameAsTerminal,
+  openFromPicker,
   openTab,
   playLines,
   programHasEnded,
   randomSession,
   runTerminal,
+  savedGameText,
   sameOrigin,
   savedRuns,
   serveSite,
@@ -41,6 +43,21 @@ async function reload(page) {
 async function expectGame(page, seed, lines) {
   assert.equal(await shownSeed(page), seed);
   await expectSameAsTerminal(page, seed, lines);
+}
+
+// Another key fills the origin to the brim.
+function fillStorage(page, name) {
+  return page.evaluate((name) => {
+    let filler = '';
+    for (let chunk = 1 << 22; chunk >= 1; chunk >>= 1) {
+      try {
+        localStorage.setItem(name, filler + 'x'.repeat(chunk));
+        filler += 'x'.repeat(chunk);
+      } catch {
+        // Too much: a smaller piece next.
+      }
+    }
+  }, name);
 }
 
 describe('each tab its own game', () => {
@@ -157,18 +174,7 @@ describe('saving that degrades, never deletes', () => {
     const window = await openBrowserWindow();
     const page = await openTab(window, `${site.url}?seed=1`);
     await playLines(page, ['n']);
-    // Another key fills the origin to the brim.
-    const fill = (name) => page.evaluate((name) => {
-      let filler = '';
-      for (let chunk = 1 << 22; chunk >= 1; chunk >>= 1) {
-        try {
-          localStorage.setItem(name, filler + 'x'.repeat(chunk));
-          filler += 'x'.repeat(chunk);
-        } catch {
-          // Too much: a smaller piece next.
-        }
-      }
-    }, name);
+    const fill = (name) => fillStorage(page, name);
     await fill('filler');
     const notices = () => page.getByRole('status').locator('p').allTextContents();
     const full = "The browser's storage is full, so your latest moves are not being saved. " +
@@ -208,6 +214,36 @@ describe('saving that degrades, never deletes', () => {
     await fillTwice('i');
     assert.deepEqual(await notices(), ['Your game is being saved again.', full]);
   });
+});
+
+test('a game whose record cannot be stored leaves storage as it was, and says so', async () => {
+  const folder = temporaryFolder();
+  try {
+    // A game opened from a file is stored only once its record fits: this
+    // one's cannot, even in the room of the map.
+    const lines = randomSession(9, 3_000).filter((line) => !/^n/i.test(line)).slice(0, 2_000);
+    const file = path.join(folder.dir, 'long.txt');
+    writeFileSync(file, savedGameText(9, lines));
+    const window = await openBrowserWindow();
+    const page = await openTab(window, `${site.url}?seed=1`);
+    await playLines(page, ['n']);
+    await fillStorage(page, 'filler');
+    const storage = () => page.evaluate(() => JSON.stringify(Object.entries(localStorage).sort()));
+    const before = await storage();
+    assert.match(before, /:map"/);
+
+    await openFromPicker(page, file);
+    await page.getByRole('button', { name: 'Play the opened game' }).click();
+    await page.locator('#seed', { hasText: /^9$/ }).waitFor();
+    await waitForQuestion(page);
+    assert.deepEqual(await page.getByRole('status').locator('p').allTextContents(),
+      ["The browser's storage is full, so this game is not being saved. Play on."]);
+    await playLines(page, ['i']);
+    assert.equal(await storage(), before);
+    await expectGame(page, 9, [...lines, 'i']);
+  } finally {
+    folder.remove();
+  }
 });
 
 describe('any length restores', () => {

@@ -1,9 +1,11 @@
 // One browser as the page's rules see it: a local storage shared by its tabs,
-// a lock manager, and tabs that each choose their first run as the page does
-// (claims.js and records.js, with fakes for what the browser gives them).
+// a lock manager, and tabs that each choose their first run and save it as
+// the page does (claims.js, records.js and saving.js, with fakes for what
+// the browser gives them).
 
 import { createClaims } from '../../page/claims.js';
 import { createRecords, RECORD_FORMAT } from '../../page/records.js';
+import { createSaving, LATEST_NOT_SAVED, NOT_SAVED } from '../../page/saving.js';
 import { createStore } from '../../page/storage.js';
 import { FakeLockManager, FakeStorage, settle } from './fakes.mjs';
 
@@ -50,15 +52,25 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
   };
   let run = await claims.chooseFirstRun(choice);
   if (run.confirmation && !(await run.confirmation)) run = await run.instead(() => true);
-  run = { ...run, lines: [...run.lines] };
-  records.save(run);
+  run = { ...run, lines: [...run.lines], over: false, confirmed: true, saved: records.stored(run.id) };
+  let toldFull = false;
+  const saving = createSaving({
+    store, records, mapKey: 'grimdelve:/:map', mapDropped: () => {},
+    notice: (text) => {
+      notices.push(text);
+      if (text === LATEST_NOT_SAVED || text === NOT_SAVED) toldFull = true;
+    },
+    persist: () => undefined,
+  });
+  saving.save(run);
   await settle();
   return {
     run, session, notices, asked, offered,
-    // True when the record took the lines.
+    // True once this tab has told that the storage is full.
+    toldFull: () => toldFull,
     type(...lines) {
       run.lines.push(...lines);
-      return records.save(run);
+      saving.save(run);
     },
     finish() {
       records.forget(run.id);

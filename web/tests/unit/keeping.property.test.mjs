@@ -1,6 +1,6 @@
 // Whatever happens to a browser, no game a player typed into is lost without
-// the player being told first. fast-check drives the page's rules (claims.js
-// and records.js, through browserModel.mjs) through random sequences of tabs
+// the player being told first. fast-check drives the page's rules (claims.js,
+// records.js and saving.js, through browserModel.mjs) through random sequences of tabs
 // opened, reloaded, duplicated and closed (one by one or with the browser),
 // lines typed, links followed, crowds of played games left at once (more
 // than are kept), games finished, releases of another game, storage filling and freeing, and
@@ -51,7 +51,9 @@ async function play(steps) {
   };
   const type = (tab) => {
     const game = games.get(tab.run.id);
-    if (!tab.type('n')) game.toldFull = true;
+    tab.type('n');
+    // Told by the page's own saving, not taken for told.
+    if (tab.toldFull()) game.toldFull = true;
     game.lines.push('n');
   };
 

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { joinPassages, piecesOf, textFrom, withoutChar } from '../../page/passages.js';
+import { joinPassages, piecesOf, textFrom } from '../../page/passages.js';
 
 const ROOM = 'You are in a cave\nwith a low roof.\nYou may go: N S\nWhat do you want to do? ';
 const CAVE = { start: 0, end: 34 }; // the first two lines
@@ -16,21 +16,21 @@ test('a text falls into its passages and the lines between, and joins back to it
       'two passages with no line between: two paragraphs'],
     ['>\npara\n', [{ start: 2, end: 7 }], [['>\n', false], ['para', true], ['\n', false]], 'a passage at the end'],
     ['ab\n', [{ start: 1, end: 9 }, { start: 2, end: 1 }], [['ab\n', false]], 'bounds the game never sends are lines'],
+    ['x\n##\n#\n\nQ? ', [{ start: 2, end: 6, drawing: 'R.I.P.' }], [['x\n', false], ['##\n#', 'R.I.P.'], ['\n\nQ? ', false]],
+      'a drawing keeps its lines as one, its last line end outside'],
+    ['p\n##\n', [{ start: 0, end: 2 }, { start: 2, end: 4, drawing: 'W' }], [['p', true], ['\n', false], ['##', 'W'], ['\n', false]],
+      'a drawing right after a passage'],
   ];
   for (const [text, passages, pieces, why] of CASES) {
     const got = piecesOf(text, passages);
-    assert.deepEqual(got.map((piece) => [piece.text, piece.passage]), pieces, why);
+    assert.deepEqual(got.map((piece) => [piece.text, piece.drawing ?? piece.passage]), pieces, why);
     assert.equal(got.map((piece) => piece.text).join(''), text, why);
   }
 });
 
-test('passages follow their text when a bell is taken out, texts are joined, or the start is cut', () => {
-  assert.deepEqual(withoutChar('\x07ab\ncd\n\x07ef\n', [{ start: 1, end: 7 }], '\x07'),
-    { text: 'ab\ncd\nef\n', passages: [{ start: 0, end: 6 }] });
-  assert.deepEqual(withoutChar('a\x07b\n', [{ start: 0, end: 4 }], '\x07'), { text: 'ab\n', passages: [{ start: 0, end: 3 }] },
-    'a bell inside a passage');
-  assert.deepEqual(joinPassages([{ start: 0, end: 3 }], 10, [{ start: 2, end: 5 }]),
-    [{ start: 0, end: 3 }, { start: 12, end: 15 }]);
-  assert.deepEqual(textFrom('ab\ncd\nef\n', [{ start: 0, end: 6 }, { start: 6, end: 9 }], 3),
-    { text: 'cd\nef\n', passages: [{ start: 3, end: 6 }] }, 'a passage cut through reads as lines');
+test('marks follow their text when texts are joined or the start is cut, drawings with their words', () => {
+  assert.deepEqual(joinPassages([{ start: 0, end: 3 }], 10, [{ start: 2, end: 5 }, { start: 6, end: 8, drawing: 'W' }]),
+    [{ start: 0, end: 3 }, { start: 12, end: 15 }, { start: 16, end: 18, drawing: 'W' }]);
+  assert.deepEqual(textFrom('ab\ncd\nef\n', [{ start: 0, end: 6 }, { start: 6, end: 8, drawing: 'W' }], 3),
+    { text: 'cd\nef\n', passages: [{ start: 3, end: 5, drawing: 'W' }] }, 'a passage cut through reads as lines');
 });

@@ -1,24 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { createRecall, splitPaste, whatCounts } from '../../page/typedLine.js';
-
-// The game's own figures, as its facts hook gives them.
-const RULE = { escape: '\x1b', maxBytes: 255 };
-
-test('a typed line keeps what the game reads of it', () => {
-  const CASES = [
-    ['n', 'n', 'an ordinary answer'],
-    ['', '', 'an empty line'],
-    ['north\x1bs', 's', 'Esc clears what came before it'],
-    ['a\x1bb\x1b', '', 'the last Esc counts, even at the end'],
-    ['x'.repeat(300), 'x'.repeat(255), 'a long line stops at 255'],
-    ['x'.repeat(255), 'x'.repeat(255), 'exactly 255 stays whole'],
-    [`${'x'.repeat(254)}\u{1F409}tail`, `${'x'.repeat(254)}\u{1F409}`, 'a surrogate pair is never split'],
-    [`\x1b${'é'.repeat(300)}`, 'é'.repeat(255), 'characters, not bytes, after the Esc'],
-  ];
-  for (const [typed, kept, why] of CASES) assert.equal(whatCounts(typed, RULE), kept, why);
-});
+import { createRecall, splitPaste } from '../../page/typedLine.js';
 
 test('a paste with line ends sends each whole line and leaves the rest in the field', () => {
   const CASES = [
