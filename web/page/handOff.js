@@ -5,7 +5,7 @@
 // before, so the two go on apart from then on.
 
 import { linkCode } from './linkCode.js';
-import { encodeRunLink, LINK_KINDS, LONGEST_LINK } from './runLink.js';
+import { linkAddress } from './runLink.js';
 
 // Dark modules on light, in either theme, with the quiet zone that cameras
 // need around a code.
@@ -39,15 +39,12 @@ export function createHandOff({ elements, fileText, saveGame, notice }) {
   async function handOff() {
     const text = await fileText();
     if (text === null) return;
-    const hash = await encodeRunLink('play', text);
-    if (hash.length - LINK_KINDS.play.length > LONGEST_LINK) {
+    const address = await linkAddress('play', text, location.href);
+    if (address === null) {
       notice('This game is too long to go in a link: save it to a file and open that on the other device.');
       return;
     }
-    const address = new URL(location.href);
-    address.search = '';
-    address.hash = hash;
-    href = address.href;
+    href = address;
     const code = linkCode(href);
     if (code !== null) code.toCanvas(elements.handOffCode, CODE_COLORS);
     elements.handOffCode.hidden = code === null;

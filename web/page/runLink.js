@@ -11,17 +11,18 @@
 // byte and the old ones still open.
 
 import { fromBase64Url, toBase64Url } from './base64url.js';
-import { decodeWatchLink } from './watchLink.js';
+import { LARGEST_FILE } from './gameFile.js';
+import { decodeWatchLink, LONGEST_LINK } from './watchLink.js';
 
 export const LINK_KINDS = Object.freeze({ watch: '#watch=', play: '#play=' });
 
-// The longest fragment taken, in characters: far more than a long game
-// needs, and short enough to paste anywhere a link is pasted.
-export const LONGEST_LINK = 65536;
-// The most text a link may unpack to. Deflate can pack a megabyte of one
-// repeated answer into a few hundred characters; a link that unpacks past
-// this is refused before it is held whole.
-export const LARGEST_LINKED_TEXT = 4 * 1024 * 1024;
+// The longest fragment taken, in characters, as for the old links.
+export { LONGEST_LINK };
+// The most text a link may unpack to: as much as the largest file the page
+// opens. Deflate packs a megabyte of one repeated answer into a few
+// thousand characters; a link that unpacks past this is refused before it
+// is held whole.
+export const LARGEST_LINKED_TEXT = LARGEST_FILE;
 
 const ZLIB_FIRST_BYTE = 0x78;
 const OLD_LINK_FORMAT = 1;
@@ -42,6 +43,18 @@ export async function encodeRunLink(kind, fileText) {
   const bytes = typeof fileText === 'string' ? new TextEncoder().encode(fileText) : fileText;
   const packed = await readAll(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate')), Infinity);
   return LINK_KINDS[kind] + toBase64Url(packed);
+}
+
+// The address here (a URL or its text) with a link of this kind to the file
+// text, or null for a game too long to go in a link. The search goes: the
+// link says all there is of the game.
+export async function linkAddress(kind, fileText, here) {
+  const hash = await encodeRunLink(kind, fileText);
+  if (hash.length - LINK_KINDS[kind].length > LONGEST_LINK) return null;
+  const address = new URL(here);
+  address.search = '';
+  address.hash = hash;
+  return address.href;
 }
 
 // What a payload holds: { text } (the file text's bytes, for the game to
@@ -90,4 +103,45 @@ async function readAll(stream, limit) {
     at += chunk.length;
   }
   return all;
+}
+
+// What a link in the address holds, for what it is for: { game } ({ seed,
+// lines, and version for an old link, which the watch checks }) or
+// { problem }, the sentence that refuses it. judge(bytes) judges a file's
+// text as the game judges a saved game's file (game.js's judgeFile): a
+// game to watch may be over, a game to play on with must go on.
+export async function readRunLink({ kind, payload }, judge) {
+  const link = await decodeRunLink(payload);
+  if (link.problem !== undefined) return { problem: linkProblem(kind, link.problem) };
+  // Old links were only ever made to watch.
+  if (link.old !== undefined) return kind === 'watch' ? { game: link.old } : { problem: linkProblem(kind, 'damaged') };
+  const judged = await judge(link.text);
+  if (judged.otherVersion !== undefined) {
+    return { problem: linkProblem(kind, 'another version', { linkVersion: judged.otherVersion, version: judged.version }) };
+  }
+  if (judged.verdict === 'goes on' || (kind === 'watch' && judged.verdict === 'over')) {
+    return { game: { seed: judged.seed, lines: judged.lines } };
+  }
+  return { problem: linkProblem(kind, judged.verdict === 'over' ? 'over' : 'damaged') };
+}
+
+// The sentence for a link of this kind refused for this problem: 'too
+// long', 'damaged', 'another format', 'over' (a game to play on with that
+// has ended), or 'another version' of the game (linkVersion) than this
+// (version).
+export function linkProblem(kind, problem, { linkVersion, version } = {}) {
+  const nothing = kind === 'watch' ? 'nothing to watch' : 'nothing to play on with';
+  switch (problem) {
+    case 'too long':
+      return `The link is too long to hold a game of GRIMDELVE, so there is ${nothing}.`;
+    case 'another format':
+      return 'The link was made by another version of GRIMDELVE, which this one cannot play back.';
+    case 'another version':
+      return `The link holds a game of GRIMDELVE ${linkVersion}, and only that version can play it back; ` +
+        `this is ${version}.`;
+    case 'over':
+      return `The game in the link is over, so there is ${nothing}.`;
+    default:
+      return `The link is damaged: the game in it cannot be read, so there is ${nothing}.`;
+  }
 }

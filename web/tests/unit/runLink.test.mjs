@@ -1,7 +1,10 @@
 import assert from 'node:assert/strict';
+import { randomBytes } from 'node:crypto';
 import { test } from 'node:test';
 
-import { decodeRunLink, encodeRunLink, LARGEST_LINKED_TEXT, LONGEST_LINK, runLinkIn } from '../../page/runLink.js';
+import {
+  decodeRunLink, encodeRunLink, LARGEST_LINKED_TEXT, linkAddress, linkProblem, LONGEST_LINK, readRunLink, runLinkIn,
+} from '../../page/runLink.js';
 import { encodeWatchLink } from '../../page/watchLink.js';
 
 // Texts as the game writes a saved game's file; the link never looks inside.
@@ -84,4 +87,57 @@ test('a link made by earlier pages still opens, as the game it packed', async ()
   assert.deepEqual(await decodeRunLink(encodeWatchLink(game)), { old: game });
   const damaged = encodeWatchLink(game).slice(0, -2);
   assert.deepEqual(await decodeRunLink(damaged), { problem: 'damaged' });
+});
+
+test('each refusal is one plain sentence, for watching or playing on', () => {
+  assert.equal(linkProblem('play', 'another version', { linkVersion: '2.10', version: '2.00' }),
+    'The link holds a game of GRIMDELVE 2.10, and only that version can play it back; this is 2.00.');
+  assert.equal(linkProblem('watch', 'damaged'),
+    'The link is damaged: the game in it cannot be read, so there is nothing to watch.');
+  assert.equal(linkProblem('play', 'over'), 'The game in the link is over, so there is nothing to play on with.');
+  for (const kind of ['watch', 'play']) {
+    for (const problem of ['too long', 'another format', 'damaged', 'over']) {
+      assert.match(linkProblem(kind, problem), /^The (link|game in the link) [^.]*\.$/, `${kind} ${problem}`);
+    }
+  }
+});
+
+test('a link is judged as the game judges a file: watched when over, played on only while it goes on', async () => {
+  const text = bytesOf(fileOf(5, ['n', 'y']));
+  const watch = { kind: 'watch', payload: payloadOf(await encodeRunLink('watch', text)) };
+  const play = { kind: 'play', payload: payloadOf(await encodeRunLink('play', text)) };
+  const judging = (judged) => async (bytes) => {
+    assert.deepEqual(bytes, text, 'the judge is handed the file text');
+    return { version: '2.00', ...judged };
+  };
+  const game = { seed: 5, lines: ['n', 'y'] };
+  const CASES = [
+    ['a game that goes on, to watch', watch, { verdict: 'goes on', ...game }, { game }],
+    ['a game that goes on, to play on with', play, { verdict: 'goes on', ...game }, { game }],
+    ['a game that is over, to watch', watch, { verdict: 'over', problem: 'x', ...game }, { game }],
+    ['a game that is over, to play on with', play, { verdict: 'over', problem: 'x', ...game },
+      { problem: linkProblem('play', 'over') }],
+    ['lines past the end', play, { verdict: 'lines past end', problem: 'x' }, { problem: linkProblem('play', 'damaged') }],
+    ['a text the game cannot read', watch, { verdict: 'unreadable', problem: 'x' }, { problem: linkProblem('watch', 'damaged') }],
+    ['a game of another version', play, { verdict: 'unreadable', problem: 'x', otherVersion: '1.00' },
+      { problem: linkProblem('play', 'another version', { linkVersion: '1.00', version: '2.00' }) }],
+  ];
+  for (const [why, link, judged, read] of CASES) assert.deepEqual(await readRunLink(link, judging(judged)), read, why);
+  const notJudged = () => assert.fail('a link that cannot be unpacked is never judged');
+  const garbled = Buffer.from([0x78, 0x9c, 1, 2, 3, 4]).toString('base64url');
+  assert.deepEqual(await readRunLink({ kind: 'play', payload: garbled }, notJudged), { problem: linkProblem('play', 'damaged') });
+  const old = { version: '2.00', seed: 42, lines: ['n'] };
+  assert.deepEqual(await readRunLink({ kind: 'watch', payload: encodeWatchLink(old) }, notJudged), { game: old });
+  assert.deepEqual(await readRunLink({ kind: 'play', payload: encodeWatchLink(old) }, notJudged),
+    { problem: linkProblem('play', 'damaged') });
+});
+
+test('a link is this page\'s address with the game in its fragment, and none for a game too long', async () => {
+  const text = fileOf(8, ['n']);
+  const href = await linkAddress('play', text, 'https://host.example/grimdelve/?seed=3#watch=old');
+  assert.match(href, /^https:\/\/host\.example\/grimdelve\/#play=[A-Za-z0-9_-]+$/);
+  assert.deepEqual(await decodeRunLink(runLinkIn(new URL(href).hash).payload), { text: bytesOf(text) });
+  // Random bytes do not pack: past the longest link once written out.
+  const noise = randomBytes(LONGEST_LINK);
+  assert.equal(await linkAddress('watch', noise, 'https://host.example/'), null);
 });
