@@ -222,7 +222,8 @@ void sendJudgement(const SavedGameJudgement& judgement, const SavedGameReader& r
     json += ",\"problem\":";
     appendJsonString(json, judgement.sentence);
   }
-  if (judgement.verdict == SavedGameVerdict::GOES_ON || judgement.verdict == SavedGameVerdict::OVER) {
+  if (judgement.verdict == SavedGameVerdict::GOES_ON ||
+      judgement.verdict == SavedGameVerdict::OVER) {
     if (lines.empty()) lines = ",";
     lines.front() = '[';
     json += ",\"seed\":" + std::to_string(reader.seed()) + ",\"lines\":" + lines + "]";
