@@ -152,7 +152,7 @@ describe('the endings found', () => {
     assert.equal(shown.count, '1 of 17 found');
     assert.ok(onlyFound({ 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
     assert.deepEqual(shown.deaths, ['Drowned in the lake']);
-    await page.getByRole('button', { name: 'Endings' }).click();
+    await chooseInMenu(page, 'Endings');
     assert.doesNotMatch(await page.getByRole('dialog', { name: 'Endings' }).textContent(), /Invalid/);
   });
 
