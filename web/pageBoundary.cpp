@@ -200,25 +200,42 @@ void nextFilePiece(std::string& piece) {
 
 namespace {
 
-// The judgement to the page, with the lines read for a game that goes on.
-void sendJudgement(const SavedGameJudgement& judgement, std::string& lines) {
-  std::string json;
+// How the page names each verdict (savedGameJudge.hpp).
+constexpr std::string_view VERDICT_NAMES[] = {"goes on", "over", "lines past end", "unreadable"};
+
+// The judgement to the page: the verdict; this game's version, and the one
+// that the file names where it is another, which tells a link of another
+// version from a damaged one; the sentence of a file that cannot be gone on with; and
+// the seed and the lines of a game that replays whole, to go on with or,
+// once over, to watch.
+void sendJudgement(const SavedGameJudgement& judgement, const SavedGameReader& reader,
+                   std::string& lines) {
+  std::string json = "{\"verdict\":";
+  appendJsonString(json, VERDICT_NAMES[static_cast<std::size_t>(judgement.verdict)]);
+  json += ",\"version\":";
+  appendJsonString(json, VERSION_NUMBER);
+  if (!reader.version().empty() && reader.version() != VERSION_NUMBER) {
+    json += ",\"otherVersion\":";
+    appendJsonString(json, reader.version());
+  }
   if (judgement.verdict != SavedGameVerdict::GOES_ON) {
-    json = "{\"problem\":";
+    json += ",\"problem\":";
     appendJsonString(json, judgement.sentence);
-    json += "}";
-  } else {
+  }
+  if (judgement.verdict == SavedGameVerdict::GOES_ON ||
+      judgement.verdict == SavedGameVerdict::OVER) {
     if (lines.empty()) lines = ",";
     lines.front() = '[';
-    json = "{\"seed\":" + std::to_string(judgement.seed) + ",\"lines\":" + lines + "]}";
+    json += ",\"seed\":" + std::to_string(reader.seed()) + ",\"lines\":" + lines + "]";
   }
+  json += '}';
   tellJudgement(json.data(), json.size());
 }
 
 }  // namespace
 
 void pageCalls::linesRanOut(FileReplay& replay) {
-  sendJudgement(judgeReplay(replay.reader, ReplayStop::LINES_RAN_OUT), replay.lines);
+  sendJudgement(judgeReplay(replay.reader, ReplayStop::LINES_RAN_OUT), replay.reader, replay.lines);
   waitForGood();
 }
 
@@ -351,7 +368,7 @@ EMSCRIPTEN_KEEPALIVE void grimdelveJudgeSavedGame(const char* fileName, std::siz
       {fileName, nameLength});
   pageCalls::FileReplay replay{reader, {}};
   if (!reader.readHeader()) {
-    sendJudgement(judgeReplay(reader, ReplayStop::LINES_RAN_OUT), replay.lines);
+    sendJudgement(judgeReplay(reader, ReplayStop::LINES_RAN_OUT), reader, replay.lines);
     return;
   }
   {
@@ -359,7 +376,7 @@ EMSCRIPTEN_KEEPALIVE void grimdelveJudgeSavedGame(const char* fileName, std::siz
     MersenneRandom random(reader.seed());
     playGrimdelve(console, random);
   }
-  sendJudgement(judgeReplay(reader, ReplayStop::GAME_ENDED), replay.lines);
+  sendJudgement(judgeReplay(reader, ReplayStop::GAME_ENDED), reader, replay.lines);
 }
 
 // What the game keeps of a line the player typed, as the page's string in

@@ -257,6 +257,7 @@ bool SavedGameReader::readHeader() {
                                   "it should name the version of the game that played it"));
       }
       const std::string_view version = text.substr(VERSION_LABEL.size());
+      version_ = version;
       if (version != VERSION_NUMBER) {
         return refuse(quoted(fileName_) + " was played with GRIMDELVE " + std::string(version) +
                       ", and only that version can go on with it; this is " +

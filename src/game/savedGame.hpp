@@ -65,6 +65,9 @@ class SavedGameReader {
   // those of a game that this version can go on with, problem() saying why.
   bool readHeader();
   std::uint32_t seed() const { return seed_; }
+  // The version the file names, once its line is read, whether or not it is
+  // this one; empty before, or where the line names none.
+  const std::string& version() const { return version_; }
 
   // The next typed line, valid until the next call; nothing once the file
   // has ended, or at a line that cannot be read, problem() then saying why.
@@ -92,6 +95,7 @@ class SavedGameReader {
   std::size_t lineNumber_ = 0;
   std::uint64_t typedLines_ = 0;
   std::uint32_t seed_ = 0;
+  std::string version_;
   std::string problem_;
 };
 

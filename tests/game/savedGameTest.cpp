@@ -217,3 +217,31 @@ TEST(SavedGame, QuotesAFileNameWithItsControlCharactersWrittenOut) {
 }
 
 }  // namespace
+
+// A page tells a link of another version from a damaged one by the version
+// the reader found, whether or not it is this one.
+TEST(SavedGame, ReaderNamesTheVersionItsFileGives) {
+  const struct {
+    std::string text;
+    std::string version;
+  } CASES[] = {
+      {HEADER, VERSION},                                                    // this one
+      {"GRIMDELVE saved game, format 1\nversion 0.01\nseed 42\n", "0.01"},  // another
+      {"GRIMDELVE saved game, format 1\nversion \x01\nseed 42\n", ""},      // none it can name
+      {"GRIMDELVE saved game, format 1\n", ""},                             // no such line
+      {"not a saved game\n", ""},                                           // no title
+  };
+  for (const auto& c : CASES) {
+    SCOPED_TRACE(c.text);
+    bool given = false;
+    SavedGameReader reader(
+        [&] {
+          const std::string_view piece = given ? std::string_view() : std::string_view(c.text);
+          given = true;
+          return piece;
+        },
+        "f.txt");
+    EXPECT_EQ(reader.readHeader(), c.version == VERSION);
+    EXPECT_EQ(reader.version(), c.version);
+  }
+}

@@ -77,11 +77,19 @@ export function findElements() {
     watchNext: byId('watch-next'),
     watchSpeed: byId('watch-speed'),
     watchOwn: byId('watch-own'),
+    watchPlayOn: byId('watch-play-on'),
+    handOffButton: byId('hand-off-button'),
+    handOff: byId('hand-off'),
+    handOffText: byId('hand-off-text'),
+    handOffCode: byId('hand-off-code'),
+    handOffLink: byId('hand-off-link'),
+    handOffShare: byId('hand-off-share'),
+    handOffSave: byId('hand-off-save'),
   };
   // What acts on a game of the player's own: not there while watching one.
   elements.shownWhilePlaying = [
     elements.copyLink, elements.saveTranscript, elements.saveGame, elements.saveNote, elements.openGame,
-    elements.shareGame, elements.mapButton,
+    elements.shareGame, elements.handOffButton, elements.mapButton,
   ];
   return elements;
 }

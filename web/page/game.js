@@ -100,8 +100,11 @@ export function runGame(game, seed) {
 }
 
 // Judges a saved game's file on a fresh instance of the game, by the
-// terminal's own judgement: { seed, lines } of a game that goes on, or
-// { problem }, the terminal's sentence. nextPiece() gives a promise of the
+// terminal's own judgement: { verdict, version } ('goes on', 'over', 'lines
+// past end' or 'unreadable'; this game's version), with the file's own
+// version as otherVersion where it names another, the terminal's sentence
+// as problem for any but a game that goes on, and { seed, lines } for one
+// that goes on or is over. nextPiece() gives a promise of the
 // file's next piece (a Uint8Array, empty at its end); the game waits for
 // each, so the page goes on between them. Fails with the fault if the game
 // faults.

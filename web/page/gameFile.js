@@ -38,6 +38,17 @@ export function tooLargeProblem(fileName, size) {
   return `'${fileName}' is ${megabytes} MB, more than the 1 MB of typed lines a game on this page can keep.`;
 }
 
+// A link's file text (bytes), judged whole as a file is: see game.js's
+// judgeFile. A link names no file; its sentences are the link's own.
+export function judgeLinkedText(compiled, bytes) {
+  let given = false;
+  return judgeFile(compiled, 'link', () => {
+    const piece = given ? new Uint8Array(0) : bytes;
+    given = true;
+    return Promise.resolve(piece);
+  });
+}
+
 // The file is read in pieces this large: the game judges each between two
 // turns of the page, in well under a tenth of a second.
 const PIECE = 16 << 10;

@@ -30,15 +30,28 @@ export function createGameFileMenu({
     return tools;
   }
 
-  async function save() {
+  // The saved game's text of the run on the screen, or null for none. A game
+  // that is over has nothing to go on with, but can still be watched: over
+  // tells whether it is wanted.
+  async function fileText({ over = false } = {}) {
     const run = play.run;
-    if (!run || run.seed === null) return;
-    if (run.over) {
+    if (!run || run.seed === null) return null;
+    if (run.over && !over) {
       screen.notice('This game is over, so there is nothing to save: only a game in progress goes on from a file.');
-      return;
+      return null;
     }
-    const text = encodeSavedGame(await toolInstance(), run.seed, run.lines);
-    offerDownload(savedGameFileName(run.seed, new Date(clock())), [text]);
+    return encode(run.seed, run.lines);
+  }
+
+  // The saved game's text for the game of this seed after these lines.
+  async function encode(seed, lines) {
+    return encodeSavedGame(await toolInstance(), seed, lines);
+  }
+
+  async function save() {
+    const seed = play.run?.seed;
+    const text = await fileText();
+    if (text !== null) offerDownload(savedGameFileName(seed, new Date(clock())), [text]);
   }
 
   function pick() {
@@ -64,6 +77,26 @@ export function createGameFileMenu({
     };
   }
 
+  // Plays a judged game ({ seed, lines }) on here as a new run, from the
+  // question it stands at; where a game is in progress here the player is
+  // asked first, and that game stays kept. named: how the question names the
+  // game. True when it is taken.
+  async function take(judged, named) {
+    if (play.inProgress()) {
+      elements.openText.textContent =
+        `Play ${named} (seed ${judged.seed})? The game you are playing now ` +
+        'stays saved in this browser, as a game left unfinished.';
+      if ((await askDialog(elements.confirmOpen, elements.keepGame)) !== 'open') {
+        focusField();
+        return false;
+      }
+    }
+    beforeOpen();
+    play.play(() => ({ ...claims.claimNew(judged.seed), lines: judged.lines }));
+    focusField();
+    return true;
+  }
+
   async function open(file) {
     if (!file || opening) return;
     const reading = { cancelled: false };
@@ -82,18 +115,7 @@ export function createGameFileMenu({
         screen.notice(judged.problem);
         return;
       }
-      if (play.inProgress()) {
-        elements.openText.textContent =
-          `Play the game in '${file.name}' (seed ${judged.seed})? The game you are playing now ` +
-          'stays saved in this browser, as a game left unfinished.';
-        if ((await askDialog(elements.confirmOpen, elements.keepGame)) !== 'open') {
-          focusField();
-          return;
-        }
-      }
-      beforeOpen();
-      play.play(() => ({ ...claims.claimNew(judged.seed), lines: judged.lines }));
-      focusField();
+      await take(judged, `the game in '${file.name}'`);
     } catch (error) {
       console.warn('GRIMDELVE could not open a file:', error);
       screen.notice(`'${file.name}' could not be read.`);
@@ -127,5 +149,5 @@ export function createGameFileMenu({
     });
   }
 
-  return { wire };
+  return { wire, encode, fileText, save, take };
 }

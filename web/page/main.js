@@ -14,7 +14,9 @@ import { createEndings } from './endings.js';
 import { createEndingsView } from './endingsView.js';
 import { createFirstRun } from './firstRun.js';
 import { compileGame, NOT_LOADED, wasmPreload } from './game.js';
+import { judgeLinkedText } from './gameFile.js';
 import { createGameFileMenu } from './gameFileMenu.js';
+import { createHandOff } from './handOff.js';
 import { createMapView } from './mapView.js';
 import { createMenu } from './menu.js';
 import { offerDownload, offerLink } from './offer.js';
@@ -22,12 +24,12 @@ import { createPad } from './pad.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
 import { createRecords, RECORD_FORMAT, storageScope } from './records.js';
+import { linkAddress, readRunLink, runLinkIn } from './runLink.js';
 import { createScreen } from './screen.js';
 import { createStore } from './storage.js';
 import { createTyping } from './typing.js';
 import { createUpdates } from './updates.js';
 import { createWatch, shareGame } from './watch.js';
-import { decodeWatchLink, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
 
 const elements = findElements();
 
@@ -143,6 +145,16 @@ const gameFiles = createGameFileMenu({
 });
 const watch = createWatch({
   elements, screen, game, playSeed: (seed) => location.assign(linkToSeed(seed)),
+  // The watched game as a link to play on with: the page takes it up as it
+  // takes any such link.
+  playOn: async ({ seed, lines }) => {
+    const href = await linkAddress('play', await gameFiles.encode(seed, lines), location.href);
+    if (href === null) screen.notice('This game is too long to go in a link: it can only be watched.');
+    else location.assign(href);
+  },
+});
+const handOff = createHandOff({
+  elements, fileText: () => gameFiles.fileText(), saveGame: gameFiles.save, notice: screen.notice,
 });
 let watching = false;
 const updates = createUpdates({
@@ -219,6 +231,12 @@ async function copyLink() {
   }, screen.notice);
 }
 
+// A link to watch the game on the screen, finished or not.
+async function shareThisGame() {
+  const text = await gameFiles.fileText({ over: true });
+  if (text !== null) await shareGame(await linkAddress('watch', text, location.href), screen.notice);
+}
+
 // ---- Controls
 
 function showMap(shown) {
@@ -240,7 +258,8 @@ function wirePage() {
   elements.newGame.addEventListener('click', onNewGame);
   elements.copyLink.addEventListener('click', copyLink);
   elements.saveTranscript.addEventListener('click', saveTranscript);
-  elements.shareGame.addEventListener('click', () => shareGame({ run: play.run, version: game.version, notice: screen.notice }));
+  elements.shareGame.addEventListener('click', shareThisGame);
+  handOff.wire(elements.handOffButton);
   watch.wire();
   endingsView.wire();
   elements.useUpdate.addEventListener('click', updates.use);
@@ -267,28 +286,34 @@ function wirePage() {
   });
   elements.mapRooms.addEventListener('click', map.onListClick);
   window.addEventListener('storage', (event) => map.onStorage(event, play.place()));
-  // A link to watch a game pasted over this page's address changes only its
-  // fragment: the page starts again for it, as it does when leaving one.
+  // A link pasted over this page's address changes only its fragment: the
+  // page starts again for it, as it does when leaving a watched game.
   window.addEventListener('hashchange', () => {
-    if (watching || location.hash.startsWith(WATCH_FRAGMENT)) location.reload();
+    if (watching || runLinkIn(location.hash) !== null) location.reload();
   });
 }
 
-// ---- Watching a game from a link
+// ---- Links to watch a game, or to play one on
 
-// The game to watch that the address's fragment holds: { game }, or
-// { problem } for a link that holds none; null without such a link.
-function watchLinkInAddress() {
-  if (!location.hash.startsWith(WATCH_FRAGMENT)) return null;
-  const link = decodeWatchLink(location.hash.slice(WATCH_FRAGMENT.length));
-  return link.problem ? { problem: watchLinkProblem(link.problem) } : { game: link };
+// A link's game, read and judged by the game: { game } or { problem }.
+function readLink(link) {
+  return readRunLink(link, (bytes) => judgeLinkedText(game.compiled, bytes));
+}
+
+// The address without its link, so that a reload or a bookmark does not
+// take the link's game again.
+function dropLink() {
+  const address = new URL(location.href);
+  address.hash = '';
+  history.replaceState(null, '', address);
 }
 
 async function startWatching(link) {
   watching = true;
   let problem = null;
   try {
-    problem = await watch.watch(link);
+    const read = await readLink(link);
+    problem = read.problem ?? (await watch.watch(read.game));
   } catch {
     screen.notice(NOT_LOADED);
     return;
@@ -297,6 +322,22 @@ async function startWatching(link) {
     watching = false;
     startPlaying(problem);
   }
+}
+
+// A game handed on from another device, played on here once the page has
+// started as usual: as an opened file is, asked first where a game is in
+// progress here. Nothing is written for the link until its game is taken.
+async function takeLinkedGame(link, started) {
+  let read;
+  try {
+    read = await readLink(link);
+    await started;
+  } catch {
+    read = { problem: NOT_LOADED };
+  }
+  dropLink();
+  if (read.problem !== undefined) screen.notice(read.problem);
+  else await gameFiles.take(read.game, 'the game from the link');
 }
 
 // The saved run this tab goes on with, claimed while the game loads.
@@ -315,29 +356,29 @@ function noticeLostGame(first) {
   }
 }
 
-// The page's usual start, after the sentence that refused a link to watch.
+// The page's usual start, after the sentence that refused a link to watch;
+// resolves once its first run is under way.
 function startPlaying(problem, first = null) {
   if (problem !== null) {
     screen.notice(problem);
-    const address = new URL(location.href);
-    address.hash = '';
-    history.replaceState(null, '', address);
+    dropLink();
   }
   const claimed = first ?? claimWhileLoading();
   noticeLostGame(claimed);
   gameFiles.wire();
   showMap(map.startsShown());
-  play.play((instance, isCurrent) => firstRun.chooseFirstRun(instance, claimed, isCurrent));
+  return play.play((instance, isCurrent) => firstRun.chooseFirstRun(instance, claimed, isCurrent));
 }
 
 // The game's module and the locks take the longest to come: asked for first.
 game.compiled = compileGame();
 // A game watched from a link plays without a saved game of its own: it
 // claims nothing, and writes nothing to the browser's storage.
-const linked = watchLinkInAddress();
-const firstClaims = linked?.game ? null : claimWhileLoading();
+const linked = runLinkIn(location.hash);
+const firstClaims = linked?.kind === 'watch' ? null : claimWhileLoading();
 wirePage();
 preferences.load();
 map.load();
-if (linked?.game) startWatching(linked.game);
-else startPlaying(linked?.problem ?? null, firstClaims);
+if (linked?.kind === 'watch') startWatching(linked);
+else if (linked?.kind === 'play') takeLinkedGame(linked, startPlaying(null, firstClaims));
+else startPlaying(null, firstClaims);

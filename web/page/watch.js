@@ -6,13 +6,14 @@
 
 import { gameFacts, runGame, startGame } from './game.js';
 import { offerLink } from './offer.js';
-import { encodeWatchLink, LONGEST_LINK, WATCH_FRAGMENT, watchLinkProblem } from './watchLink.js';
+import { linkProblem } from './runLink.js';
 
 // elements: watching (the bar), watchText, watchPlay, watchNext, watchSpeed,
-// watchOwn, seed, typing, ended, field, and shownWhilePlaying (the controls
-// that act on a game of the player's own, hidden while watching); screen:
-// the page's; game: see main.js; playSeed(seed) leaves to play that seed.
-export function createWatch({ elements, screen, game, playSeed }) {
+// watchOwn, watchPlayOn, seed, typing, ended, field, and shownWhilePlaying
+// (the controls that act on a game of the player's own, hidden while
+// watching); screen: the page's; game: see main.js; playSeed(seed) leaves
+// to play that seed, playOn({ seed, lines }) to play the watched game on.
+export function createWatch({ elements, screen, game, playSeed, playOn }) {
   let lines = [];
   let turn = 0;
   let playing = true;
@@ -55,7 +56,7 @@ export function createWatch({ elements, screen, game, playSeed }) {
     screen.show();
     screen.setBusy(false);
     if (turn >= lines.length) {
-      reachEnd('The shared game stops here, at its last question.');
+      reachEnd('The shared game stops here, at its last question.', { goesOn: true });
       return new Promise(() => {});
     }
     return new Promise((resolve) => {
@@ -64,7 +65,9 @@ export function createWatch({ elements, screen, game, playSeed }) {
     });
   }
 
-  function reachEnd(text) {
+  // A game that stops at a question can be played on from there, as the
+  // viewer's own; one that is over, only begun again from its seed.
+  function reachEnd(text, { goesOn = false } = {}) {
     clearTimeout(timer);
     screen.show();
     screen.setBusy(false);
@@ -72,7 +75,8 @@ export function createWatch({ elements, screen, game, playSeed }) {
     elements.watchPlay.disabled = true;
     elements.watchNext.disabled = true;
     elements.watchOwn.hidden = false;
-    elements.watchOwn.focus();
+    elements.watchPlayOn.hidden = !goesOn;
+    (goesOn ? elements.watchPlayOn : elements.watchOwn).focus();
   }
 
   // Shows the page as a place for watching, not playing.
@@ -94,7 +98,8 @@ export function createWatch({ elements, screen, game, playSeed }) {
 
   // Plays the link's game, once loaded, if it is of this version of the
   // game; otherwise the page goes back to its usual state and the sentence
-  // that says why is the answer. link: decodeWatchLink's game.
+  // that says why is the answer. link: runLink.js's game, whose version is
+  // named only by an old link (a new one was judged by this game already).
   async function watch(link) {
     enter();
     seed = link.seed;
@@ -110,9 +115,9 @@ export function createWatch({ elements, screen, game, playSeed }) {
       programEnded: () => reachEnd('The shared game is over.'),
     }, game.compiled);
     game.facts ??= gameFacts(instance);
-    if (link.version !== game.version) {
+    if (link.version !== undefined && link.version !== game.version) {
       leave();
-      return watchLinkProblem('another version', { linkVersion: link.version, version: game.version });
+      return linkProblem('watch', 'another version', { linkVersion: link.version, version: game.version });
     }
     screen.keepEndInView();
     runGame(instance, seed).catch((error) => {
@@ -128,24 +133,21 @@ export function createWatch({ elements, screen, game, playSeed }) {
     elements.watchNext.addEventListener('click', nextTurn);
     elements.watchSpeed.addEventListener('change', schedule);
     elements.watchOwn.addEventListener('click', () => playSeed(seed));
+    elements.watchPlayOn.addEventListener('click', () => playOn({ seed, lines }));
   }
 
   return { wire, watch };
 }
 
 // "Share this game": a link to watch the run on the screen, copied, or shown
-// where the browser will not copy it. version: the game's.
-export async function shareGame({ run, version, notice }) {
-  if (!run || run.seed === null || version === null) return;
-  const fragment = encodeWatchLink({ version, seed: run.seed, lines: run.lines });
-  if (fragment.length > LONGEST_LINK) {
+// where the browser will not copy it. href: the link, or null for a game too
+// long to go in one.
+export async function shareGame(href, notice) {
+  if (href === null) {
     notice('This game is too long to share as a link: save it to a file instead.');
     return;
   }
-  const address = new URL(location.href);
-  address.search = '';
-  address.hash = WATCH_FRAGMENT + fragment;
-  await offerLink(address.href, {
+  await offerLink(href, {
     copied: 'A link to watch this game is copied.', shown: 'The link to watch this game is',
   }, notice);
 }

@@ -1,7 +1,7 @@
-// A link to watch a game: the seed and the typed lines in the address's
-// fragment, which the browser never sends to a server. A run replays exactly
-// from its seed and lines, so they are the whole game; they are packed into
-// bytes and written in base64url:
+// The links to watch a game that earlier pages made, which still open (links
+// are made now as runLink.js says): the seed and the typed lines in the
+// address's fragment. A run replays exactly from its seed and lines, so they
+// are the whole game; they are packed into bytes and written in base64url:
 //
 //   the link's format (1 byte), the game's version (a byte of its length,
 //   then ASCII), the seed (4 bytes, big-endian), the number of lines, each
@@ -14,7 +14,8 @@
 // replay would be another game), is refused, as is a damaged one: the
 // number of lines and the check catch a link cut short or mistyped.
 
-export const WATCH_FRAGMENT = '#watch=';
+import { fromBase64Url, toBase64Url } from './base64url.js';
+
 const LINK_FORMAT = 1;
 // The longest fragment taken, in characters: far more than a long game
 // needs, and short enough to paste anywhere a link is pasted.
@@ -24,7 +25,8 @@ const LONG_LINE = 0;
 const FIRST_PRINTABLE = 0x20;
 const LAST_PRINTABLE = 0x7e;
 
-// The fragment's text for a game: what follows WATCH_FRAGMENT.
+// The fragment's text for a game: what follows '#watch='. The page makes
+// these no more; tests make them to hold that they still open.
 export function encodeWatchLink({ version, seed, lines }) {
   const bytes = [LINK_FORMAT, version.length, ...asciiBytes(version), ...seedBytes(seed)];
   pushNumber(bytes, lines.length);
@@ -60,22 +62,6 @@ export function decodeWatchLink(text) {
   } catch (error) {
     if (error instanceof RangeError) return { problem: 'damaged' };
     throw error;
-  }
-}
-
-// The sentence for a link refused by decodeWatchLink, or for one of another
-// version of the game (linkVersion) than this (version).
-export function watchLinkProblem(problem, { linkVersion, version } = {}) {
-  switch (problem) {
-    case 'too long':
-      return 'The link is too long to hold a game of GRIMDELVE, so there is nothing to watch.';
-    case 'another format':
-      return 'The link was made by another version of GRIMDELVE, which this one cannot play back.';
-    case 'another version':
-      return `The link holds a game of GRIMDELVE ${linkVersion}, and only that version can play it back; ` +
-        `this is ${version}.`;
-    default:
-      return 'The link is damaged: the game in it cannot be read, so there is nothing to watch.';
   }
 }
 
@@ -167,18 +153,4 @@ function checkBytes(bytes) {
     high = (high + low) % 255;
   }
   return [high, low];
-}
-
-function toBase64Url(bytes) {
-  let binary = '';
-  for (let at = 0; at < bytes.length; at += 0x8000) {
-    binary += String.fromCharCode(...bytes.slice(at, at + 0x8000));
-  }
-  return btoa(binary).replaceAll('+', '-').replaceAll('/', '_').replace(/=+$/, '');
-}
-
-function fromBase64Url(text) {
-  if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
-  const binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }

@@ -6,10 +6,12 @@
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
+import { encodeRunLink } from '../page/runLink.js';
 import { encodeWatchLink } from '../page/watchLink.js';
 import {
   VERSION,
   WALK_TO_THE_SANDS,
+  savedGameText,
   axeViolations,
   chooseInMenu,
   expectSameAsTerminal,
@@ -25,6 +27,11 @@ import {
 } from './support.mjs';
 
 const site = siteInChromium();
+
+// A link as the page makes them now, to a game whose file names another
+// version of the game.
+const OTHER_VERSION = (await encodeRunLink('watch', savedGameText(3, ['y']).replace(`version ${VERSION}`, 'version 0.01')))
+  .slice('#watch='.length);
 
 // Everything the page keeps in the browser: both storages, every byte.
 function storageOf(page) {
@@ -50,7 +57,9 @@ describe('watching a shared game', () => {
     await chooseInMenu(shared, 'Share this game');
     const link = await shared.evaluate(() => navigator.clipboard.readText());
     assert.ok(link.startsWith(`${site.url}#watch=`), link);
-    assert.ok(link.length < site.url.length + 60, `a short game makes a short link: ${link}`);
+    // The saved game's file text, deflated: its header costs some fifty
+    // characters, and a turn about a character more.
+    assert.ok(link.length < site.url.length + 160, `a short game makes a short link: ${link}`);
 
     // The viewer has a game of their own; the link pasted over its address
     // changes only the fragment.
@@ -128,6 +137,8 @@ describe('watching a shared game', () => {
     ['of another format', `C${good.slice(1)}`,
       'The link was made by another version of GRIMDELVE, which this one cannot play back.'],
     ['of another version', encodeWatchLink({ version: '0.01', seed: 3, lines: ['y'] }),
+      `The link holds a game of GRIMDELVE 0.01, and only that version can play it back; this is ${VERSION}.`],
+    ['of another version, as its file says', OTHER_VERSION,
       `The link holds a game of GRIMDELVE 0.01, and only that version can play it back; this is ${VERSION}.`],
   ];
   for (const [what, fragment, sentence] of REFUSED) {

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { decodeWatchLink, encodeWatchLink, LONGEST_LINK, watchLinkProblem } from '../../page/watchLink.js';
+import { decodeWatchLink, encodeWatchLink, LONGEST_LINK } from '../../page/watchLink.js';
 
 const GAME = { version: '2.00', seed: 42, lines: ['n', 'i', 'l'] };
 
@@ -69,12 +69,4 @@ test('a damaged, too long or other link is refused, and says why', () => {
   bytes[bytes.length - 2] = high;
   bytes[bytes.length - 1] = low;
   assert.deepEqual(decodeWatchLink(bytes.toString('base64url')), { problem: 'damaged' }, 'a line of no UTF-8');
-});
-
-test('each refusal is one plain sentence', () => {
-  assert.equal(watchLinkProblem('another version', { linkVersion: '2.10', version: '2.00' }),
-    'The link holds a game of GRIMDELVE 2.10, and only that version can play it back; this is 2.00.');
-  for (const problem of ['too long', 'another format', 'damaged']) {
-    assert.match(watchLinkProblem(problem), /^The link [^.]*\.$/);
-  }
 });

@@ -1,0 +1,194 @@
+// A game handed to another device: the desktop's Menu makes a link to play
+// the game on with, copied and drawn as a code a phone's camera reads; the
+// phone opens it and goes on from the question the game stood at, saved
+// there, while the desktop's game stays as it was. A watched game can be
+// played on from where it stops, and a damaged link changes nothing.
+
+import assert from 'node:assert/strict';
+import { describe, test } from 'node:test';
+
+import jsQR from 'jsqr';
+
+import {
+  PHONE,
+  WALK_TO_THE_SANDS,
+  chooseInMenu,
+  expectSameAsTerminal,
+  openTab,
+  playLines,
+  savedRuns,
+  screenWithoutEchoes,
+  screenshot,
+  shownSeed,
+  siteInChromium,
+  typeLine,
+  waitForQuestion,
+} from './support.mjs';
+
+const site = siteInChromium();
+
+// The drawn code as the camera sees it: a screenshot of the canvas, read
+// back by a decoder that shares nothing with the drawing. The picture is
+// turned into pixels on a blank page, which the game's page's policy on
+// images does not bind.
+async function readCode(page) {
+  const png = await page.locator('#hand-off-code').screenshot();
+  const blank = await page.context().newPage();
+  try {
+    const { width, height, data } = await blank.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, image.width, image.height);
+      return { width: pixels.width, height: pixels.height, data: [...pixels.data] };
+    }, png.toString('base64'));
+    return jsQR(Uint8ClampedArray.from(data), width, height)?.data ?? null;
+  } finally {
+    await blank.close();
+  }
+}
+
+// Everything the page keeps in the browser: both storages, every byte but
+// the time a record was last written, which any start of the page renews.
+async function storageOf(page) {
+  const all = await page.evaluate(() => JSON.stringify([localStorage, sessionStorage].map((storage) =>
+    Object.keys(storage).sort().map((key) => [key, storage.getItem(key)]))));
+  return all.replace(/\\"updated\\":[0-9]+/g, 'updated');
+}
+
+// The seed and lines of each saved game that anyone typed in.
+async function playedRuns(page) {
+  return Object.values(await savedRuns(page)).filter((run) => run.lines.length > 0).map((run) => [run.seed, run.lines]);
+}
+
+async function handOff(page) {
+  await chooseInMenu(page, 'Continue on another device');
+  await page.locator('#hand-off').waitFor();
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+describe('continuing on another device', () => {
+  test('a desktop hands its game to a phone, which goes on from the same question while the desktop keeps its own', async () => {
+    const lines = ['n', 'n', 'n', 'i', 'l'];
+    const desktop = await site.openWindow({ colorScheme: 'light' });
+    await desktop.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const given = await openTab(desktop, `${site.url}?seed=4`);
+    await playLines(given, lines);
+    const link = await handOff(given);
+    assert.ok(link.startsWith(`${site.url}#play=`), link);
+    assert.match(await given.locator('#hand-off-apart').textContent(), /go on apart/);
+    assert.equal(await readCode(given), link, 'the code holds the link, in the light theme');
+    await screenshot(given, 'hand-off-desktop');
+    const desktopRecord = JSON.stringify(await savedRuns(given));
+
+    // The phone's own page has no game in progress: the link's is taken at once.
+    const phone = await site.openWindow({ viewport: PHONE, hasTouch: true, isMobile: true });
+    const taken = await phone.newPage();
+    await taken.goto(link);
+    await waitForQuestion(taken);
+    await taken.waitForFunction(() => location.hash === '');
+    assert.equal(await shownSeed(taken), 4);
+    await expectSameAsTerminal(taken, 4, lines);
+    await typeLine(taken, 's');
+    await waitForQuestion(taken);
+    await expectSameAsTerminal(taken, 4, [...lines, 's']);
+    assert.deepEqual(await playedRuns(taken), [[4, [...lines, 's']]], 'saved on the phone');
+
+    // A reload goes on with the phone's own game, not the link's again.
+    await taken.reload();
+    await waitForQuestion(taken);
+    await expectSameAsTerminal(taken, 4, [...lines, 's']);
+
+    // The desktop's game is as it was, and goes on apart.
+    await given.keyboard.press('Escape');
+    assert.equal(JSON.stringify(await savedRuns(given)), desktopRecord);
+    await typeLine(given, 'e');
+    await waitForQuestion(given);
+    await expectSameAsTerminal(given, 4, [...lines, 'e']);
+    assert.deepEqual(desktop.problems, []);
+    assert.deepEqual(phone.problems, []);
+  });
+
+  test('the code is dark on light in the dark theme too', async () => {
+    const desktop = await site.openWindow({ colorScheme: 'dark' });
+    await desktop.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const page = await openTab(desktop, `${site.url}?seed=9`);
+    await playLines(page, ['n', 'i']);
+    const link = await handOff(page);
+    assert.equal(await readCode(page), link, 'the code holds the link, in the dark theme');
+    await screenshot(page, 'hand-off-dark');
+    assert.deepEqual(desktop.problems, []);
+  });
+
+  test('a link that holds a game in progress asks first where a game is in progress here, and keeps it', async () => {
+    const maker = await site.openWindow();
+    await maker.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const made = await openTab(maker, `${site.url}?seed=6`);
+    await playLines(made, ['n', 'n']);
+    const link = await handOff(made);
+
+    const other = await site.openWindow();
+    const page = await openTab(other, `${site.url}?seed=7`);
+    await playLines(page, ['n', 'i']);
+    await page.goto(link);
+    await page.locator('#confirm-open').waitFor();
+    assert.match(await page.locator('#open-text').textContent(), /^Play the game from the link \(seed 6\)\?/);
+    await page.getByRole('button', { name: 'Play the opened game' }).click();
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 6, ['n', 'n']);
+    assert.deepEqual((await playedRuns(page)).sort(), [[6, ['n', 'n']], [7, ['n', 'i']]], 'the game of this page is kept');
+    assert.deepEqual(other.problems, []);
+  });
+
+  test('a damaged link is refused in one sentence, and storage and screen stay as they were', async () => {
+    const maker = await site.openWindow();
+    await maker.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const made = await openTab(maker, `${site.url}?seed=1`);
+    await playLines(made, ['n', 'n']);
+    const good = await handOff(made);
+    const payload = good.slice(good.indexOf('#play=') + '#play='.length);
+    const damaged = `${site.url}#play=${payload.slice(0, 10)}${payload[10] === 'A' ? 'B' : 'A'}${payload.slice(11)}`;
+
+    const window = await site.openWindow();
+    const page = await openTab(window, `${site.url}?seed=2`);
+    await playLines(page, ['n', 'i']);
+    await page.reload();
+    await waitForQuestion(page);
+    const storage = await storageOf(page);
+    const screen = await screenWithoutEchoes(page);
+    await page.goto(damaged);
+    await page.locator('#notices').getByText('The link is damaged').waitFor();
+    await waitForQuestion(page);
+    assert.equal(await screenWithoutEchoes(page), screen);
+    assert.equal(await storageOf(page), storage);
+    assert.equal(await page.evaluate(() => location.hash), '');
+    assert.deepEqual(window.problems, []);
+  });
+
+  test('a watched game that stops at a question is played on from there as the viewer\'s own', async () => {
+    const lines = WALK_TO_THE_SANDS.slice(0, 4);
+    const sharer = await site.openWindow();
+    await sharer.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    const shared = await openTab(sharer, `${site.url}?seed=1`);
+    await playLines(shared, lines);
+    await chooseInMenu(shared, 'Share this game');
+    const link = await shared.evaluate(() => navigator.clipboard.readText());
+
+    const viewer = await site.openWindow();
+    const page = await viewer.newPage();
+    await page.goto(link);
+    await page.locator('#watch-speed').selectOption({ label: 'Fastest' });
+    await page.getByRole('button', { name: 'Play on from here' }).click();
+    await waitForQuestion(page);
+    await page.waitForFunction(() => location.hash === '');
+    await expectSameAsTerminal(page, 1, lines);
+    await typeLine(page, 'i');
+    await waitForQuestion(page);
+    await expectSameAsTerminal(page, 1, [...lines, 'i']);
+    assert.deepEqual(await playedRuns(page), [[1, [...lines, 'i']]]);
+    assert.deepEqual(viewer.problems, []);
+  });
+});
