@@ -21,6 +21,7 @@ import {
   screenshot,
   shownSeed,
   siteInChromium,
+  storageOf,
   typeLine,
   waitForQuestion,
 } from './support.mjs';
@@ -51,12 +52,10 @@ async function readCode(page) {
   }
 }
 
-// Everything the page keeps in the browser: both storages, every byte but
-// the time a record was last written, which any start of the page renews.
-async function storageOf(page) {
-  const all = await page.evaluate(() => JSON.stringify([localStorage, sessionStorage].map((storage) =>
-    Object.keys(storage).sort().map((key) => [key, storage.getItem(key)]))));
-  return all.replace(/\\"updated\\":[0-9]+/g, 'updated');
+// Everything the page keeps, but the time a record was last written, which
+// any start of the page renews.
+async function keptBut(page) {
+  return (await storageOf(page)).replace(/\\"updated\\":[0-9]+/g, 'updated');
 }
 
 // The seed and lines of each saved game that anyone typed in.
@@ -70,14 +69,20 @@ async function handOff(page) {
   return page.evaluate(() => navigator.clipboard.readText());
 }
 
+// A window that played these lines of this seed and handed the game on:
+// the window, its tab and the link copied.
+async function handedOn(seed, lines, options = {}) {
+  const window = await site.openWindow(options);
+  await window.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const page = await openTab(window, `${site.url}?seed=${seed}`);
+  await playLines(page, lines);
+  return { window, page, link: await handOff(page) };
+}
+
 describe('continuing on another device', () => {
   test('a desktop hands its game to a phone, which goes on from the same question while the desktop keeps its own', async () => {
     const lines = ['n', 'n', 'n', 'i', 'l'];
-    const desktop = await site.openWindow({ colorScheme: 'light' });
-    await desktop.context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const given = await openTab(desktop, `${site.url}?seed=4`);
-    await playLines(given, lines);
-    const link = await handOff(given);
+    const { window: desktop, page: given, link } = await handedOn(4, lines, { colorScheme: 'light' });
     assert.ok(link.startsWith(`${site.url}#play=`), link);
     assert.match(await given.locator('#hand-off-apart').textContent(), /go on apart/);
     assert.equal(await readCode(given), link, 'the code holds the link, in the light theme');
@@ -113,22 +118,14 @@ describe('continuing on another device', () => {
   });
 
   test('the code is dark on light in the dark theme too', async () => {
-    const desktop = await site.openWindow({ colorScheme: 'dark' });
-    await desktop.context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const page = await openTab(desktop, `${site.url}?seed=9`);
-    await playLines(page, ['n', 'i']);
-    const link = await handOff(page);
+    const { window: desktop, page, link } = await handedOn(9, ['n', 'i'], { colorScheme: 'dark' });
     assert.equal(await readCode(page), link, 'the code holds the link, in the dark theme');
     await screenshot(page, 'hand-off-dark');
     assert.deepEqual(desktop.problems, []);
   });
 
   test('a link that holds a game in progress asks first where a game is in progress here, and keeps it', async () => {
-    const maker = await site.openWindow();
-    await maker.context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const made = await openTab(maker, `${site.url}?seed=6`);
-    await playLines(made, ['n', 'n']);
-    const link = await handOff(made);
+    const { link } = await handedOn(6, ['n', 'n']);
 
     const other = await site.openWindow();
     const page = await openTab(other, `${site.url}?seed=7`);
@@ -144,11 +141,7 @@ describe('continuing on another device', () => {
   });
 
   test('a damaged link is refused in one sentence, and storage and screen stay as they were', async () => {
-    const maker = await site.openWindow();
-    await maker.context.grantPermissions(['clipboard-read', 'clipboard-write']);
-    const made = await openTab(maker, `${site.url}?seed=1`);
-    await playLines(made, ['n', 'n']);
-    const good = await handOff(made);
+    const { link: good } = await handedOn(1, ['n', 'n']);
     const payload = good.slice(good.indexOf('#play=') + '#play='.length);
     const damaged = `${site.url}#play=${payload.slice(0, 10)}${payload[10] === 'A' ? 'B' : 'A'}${payload.slice(11)}`;
 
@@ -157,13 +150,13 @@ describe('continuing on another device', () => {
     await playLines(page, ['n', 'i']);
     await page.reload();
     await waitForQuestion(page);
-    const storage = await storageOf(page);
+    const storage = await keptBut(page);
     const screen = await screenWithoutEchoes(page);
     await page.goto(damaged);
     await page.locator('#notices').getByText('The link is damaged').waitFor();
     await waitForQuestion(page);
     assert.equal(await screenWithoutEchoes(page), screen);
-    assert.equal(await storageOf(page), storage);
+    assert.equal(await keptBut(page), storage);
     assert.equal(await page.evaluate(() => location.hash), '');
     assert.deepEqual(window.problems, []);
   });

@@ -36,7 +36,8 @@ const LAYOUTS = [
 
 // Every control of the Menu, by group, in the order of the keys.
 const MENU = [
-  ['This game', ['New game', 'Save game to file', 'Open a saved game', 'Share this game', 'Copy link', 'Save transcript']],
+  ['This game', ['New game', 'Save game to file', 'Open a saved game', 'Share this game',
+    'Continue on another device', 'Copy link', 'Save transcript']],
   ['Your record', ['Endings']],
   ['Reading', ['Smaller', 'Larger', 'Theme', 'Sound', 'Answer buttons', 'Read again']],
   ['Offline', ['Download to play offline']],

@@ -359,6 +359,12 @@ export function savedRuns(page) {
   });
 }
 
+// Everything the page keeps in the browser: both storages, every byte.
+export function storageOf(page) {
+  return page.evaluate(() => JSON.stringify([localStorage, sessionStorage].map((storage) =>
+    Object.keys(storage).sort().map((key) => [key, storage.getItem(key)]))));
+}
+
 // The seed of the game the page shows.
 export async function shownSeed(page) {
   return Number(await page.locator('#seed').textContent());

@@ -22,6 +22,7 @@ import {
   screenshot,
   shownSeed,
   siteInChromium,
+  storageOf,
   terminalGame,
   waitForQuestion,
 } from './support.mjs';
@@ -32,12 +33,6 @@ const site = siteInChromium();
 // version of the game.
 const OTHER_VERSION = (await encodeRunLink('watch', savedGameText(3, ['y']).replace(`version ${VERSION}`, 'version 0.01')))
   .slice('#watch='.length);
-
-// Everything the page keeps in the browser: both storages, every byte.
-function storageOf(page) {
-  return page.evaluate(() => JSON.stringify([localStorage, sessionStorage].map((storage) =>
-    Object.keys(storage).sort().map((key) => [key, storage.getItem(key)]))));
-}
 
 const watchText = (page) => page.locator('#watch-text').textContent();
 
