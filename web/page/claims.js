@@ -105,11 +105,9 @@ export function createClaims({ locks, session, records, newId }) {
 
   // The first run of this visit: this tab's own, if a reload brought it
   // back, else the newest game that no open tab plays, else a new one; a
-  // link's seed for another game asks first. A reload goes on with its own
-  // run without waiting for the lock on it: only a duplicate of the tab can
-  // hold it, and until the lock is confirmed nothing is saved; the choice
-  // then carries the answer to come (confirmation) and the choice to make if
-  // it is no (instead).
+  // link's seed for another game asks first. It waits for the locks asked
+  // for while the game loaded, so the run it gives is this tab's for good:
+  // nothing plays a run before its lock is held.
   //   first: whileLoading()'s answer; runs: every saved run, with playable;
   //   wanted: the seed a link asks for, or null; askLink(wanted, saved)
   //   resolves true to play the link's game instead of the saved one;
@@ -118,17 +116,6 @@ export function createClaims({ locks, session, records, newId }) {
   //   tab leaves to finish one; newSeed(); current() tells whether this start
   //   is still the tab's.
   async function chooseFirstRun({ first, runs, wanted, askLink, forgetLink, finishElsewhere, newSeed, current }) {
-    const own = runs.find((run) => run.id === first.own?.id && run.playable);
-    if (own && (wanted === null || wanted === own.seed)) {
-      const confirmation = first.settled.then(({ claimed }) => {
-        if (claimed !== own.id) return false;
-        pruneAbandoned(runs.filter((run) => run.playable && run !== own), null);
-        return true;
-      });
-      const again = { first: { own: null, settled: first.settled }, runs, wanted, askLink, forgetLink, finishElsewhere, newSeed };
-      const instead = (stillCurrent) => chooseFirstRun({ ...again, current: stillCurrent });
-      return { ...own, confirmation, instead };
-    }
     // A lock taken since the answer is refused by claim().
     const { held, claimed } = await first.settled;
     // With held unknown, a run another tab holds is refused by claim().
