@@ -7,17 +7,25 @@
 // A restored run's lines go to the game a slice of time at a time, with a
 // turn of the page between slices, so that a long one never holds it.
 export const RESTORE_SLICE_MS = 50;
+// Within a slice the clock is read once every so many lines: a line given
+// at once costs less than reading it.
+export const LINES_BETWEEN_CLOCKS = 32;
+
+export const NOT_RESTORED = 'Your saved game could not be brought back and has been put aside. A new game begins.';
+export const STOPPED = 'The game stopped working. A new game begins.';
 
 // store, records, saving: storage.js's, records.js's and saving.js's;
 // clock() in milliseconds; nextTask() a promise of a later task of the page;
 // view: echo(line) as the game takes a typed line, waiting(restored) when
 // the game waits for the player (restored: the first wait after a saved
 // game came back), answered() when a line wakes it.
-export function createRun({ store, records, saving, clock, nextTask, view, sliceMs = RESTORE_SLICE_MS }) {
+export function createRun({
+  store, records, saving, clock, nextTask, view, sliceMs = RESTORE_SLICE_MS, linesBetweenClocks = LINES_BETWEEN_CLOCKS,
+}) {
   let cut = null; // what the game keeps of a typed line, once it has loaded
   let wake = null; // wakes the game waiting for the player's next line
   let retired = false; // replaced by another run: it plays no further
-  let sliceStart = 0; // when the game last had the page to itself
+  const slice = createSlice({ clock, sliceMs, linesBetweenClocks });
 
   // lines[next] is the line the game reads next; transcript, everything
   // shown, typed lines included; saved: a record of it is stored.
@@ -37,7 +45,7 @@ export function createRun({ store, records, saving, clock, nextTask, view, slice
       run.restoring = chosen.lines.length > 0;
       // A game opened from a file has no record yet, a reloaded one has its own.
       run.saved = store.usable && records.stored(run.id);
-      sliceStart = clock();
+      slice.begin();
       saving.save(run);
       return chosen.lines;
     },
@@ -52,7 +60,7 @@ export function createRun({ store, records, saving, clock, nextTask, view, slice
     // The next line at once, while one waits and the slice of time lasts:
     // the game reads it without leaving its turn. Null otherwise.
     lineNow() {
-      if (retired || run.next >= run.lines.length || clock() - sliceStart >= sliceMs) return null;
+      if (retired || run.next >= run.lines.length || !slice.lasts()) return null;
       return takeLine();
     },
 
@@ -62,7 +70,7 @@ export function createRun({ store, records, saving, clock, nextTask, view, slice
       if (retired) return new Promise(() => {});
       if (run.next < run.lines.length) {
         return nextTask().then(() => {
-          sliceStart = clock();
+          slice.begin();
           return retired ? new Promise(() => {}) : takeLine();
         });
       }
@@ -104,13 +112,10 @@ export function createRun({ store, records, saving, clock, nextTask, view, slice
     // Gives what the player is told, or null for a run already over.
     fail() {
       if (run.over) return null;
-      const restoring = run.restoring;
       run.over = true;
       run.failed = true;
       if (store.usable && run.id !== null) records.putAside(run.id);
-      return restoring
-        ? 'Your saved game could not be brought back and has been put aside. A new game begins.'
-        : 'The game stopped working. A new game begins.';
+      return run.restoring ? NOT_RESTORED : STOPPED;
     },
 
     // Another run takes the screen: this one is never woken again.
@@ -133,4 +138,23 @@ export function createRun({ store, records, saving, clock, nextTask, view, slice
   }
 
   return run;
+}
+
+// The slice of time the game has the page to itself: begun at a turn of the
+// page, it lasts sliceMs, its clock read every linesBetweenClocks lines.
+function createSlice({ clock, sliceMs, linesBetweenClocks }) {
+  let start = 0;
+  let unclocked = 0; // lines since the clock was read
+  return {
+    begin() {
+      start = clock();
+      unclocked = 0;
+    },
+    lasts() {
+      unclocked += 1;
+      if (unclocked < linesBetweenClocks) return true;
+      unclocked = 0;
+      return clock() - start < sliceMs;
+    },
+  };
 }

@@ -43,7 +43,7 @@ export function createScreen({ log, question, notices, dismiss }) {
       }
     }
     log.append(...fresh);
-    trimScreen();
+    trimScreen(log, scrollback);
     const named = asked === null ? null : questionOf(asked);
     if (named !== null) question.textContent = named;
     // A screen shown whole (the welcome, the story, the help) that does not
@@ -56,33 +56,6 @@ export function createScreen({ log, question, notices, dismiss }) {
   function scrollToTopOf(page) {
     log.scrollTop += page.getBoundingClientRect().top - log.getBoundingClientRect().top;
     atEnd = false;
-  }
-
-  // Removes the oldest lines once the screen holds more than its scrollback.
-  function trimScreen() {
-    let excess = scrollback.excess();
-    while (excess > 0 && log.childElementCount > 1) {
-      const oldest = log.firstElementChild;
-      const count = countLines(oldest.textContent);
-      if (count > excess) break;
-      oldest.remove();
-      excess -= count;
-      scrollback.dropped(count);
-    }
-    const page = log.firstElementChild;
-    while (excess > 0 && page.firstChild) {
-      const node = page.firstChild;
-      const count = countLines(node.textContent);
-      if (node.nodeType === Node.TEXT_NODE && count > excess) {
-        node.deleteData(0, nthLineEnd(node.data, excess) + 1);
-        scrollback.dropped(excess);
-        excess = 0;
-      } else {
-        node.remove();
-        excess -= count;
-        scrollback.dropped(count);
-      }
-    }
   }
 
   function scrollToEnd() {
@@ -115,6 +88,78 @@ export function createScreen({ log, question, notices, dismiss }) {
     flashTimer = setTimeout(() => log.classList.remove('bell'), FLASH_MS);
   }
 
+  function setBusy(busy) {
+    log.setAttribute('aria-busy', String(busy));
+  }
+
+  // A restored game is laid out without a word: its log is quiet until the
+  // player has it back.
+  function setQuiet(quiet) {
+    log.setAttribute('aria-live', quiet ? 'off' : 'polite');
+  }
+
+  return {
+    reset,
+    write: (text, passages = []) => scrollback.add({ text, passages }),
+    clear: () => scrollback.add({ clear: true }),
+    echo: (line) => scrollback.add({ echo: line }),
+    show,
+    scrollToEnd,
+    keepEndInView,
+    flash,
+    ...createNotices({ notices, dismiss }),
+    setBusy,
+    setQuiet,
+    latest: () => latestOf(log),
+    question: () => question.textContent,
+    get atEnd() {
+      return atEnd;
+    },
+  };
+}
+
+// Removes the oldest lines once the screen holds more than its scrollback.
+function trimScreen(log, scrollback) {
+  let excess = scrollback.excess();
+  while (excess > 0 && log.childElementCount > 1) {
+    const oldest = log.firstElementChild;
+    const count = countLines(oldest.textContent);
+    if (count > excess) break;
+    oldest.remove();
+    excess -= count;
+    scrollback.dropped(count);
+  }
+  const page = log.firstElementChild;
+  while (excess > 0 && page.firstChild) {
+    const node = page.firstChild;
+    const count = countLines(node.textContent);
+    if (node.nodeType === Node.TEXT_NODE && count > excess) {
+      node.deleteData(0, nthLineEnd(node.data, excess) + 1);
+      scrollback.dropped(excess);
+      excess = 0;
+    } else {
+      node.remove();
+      excess -= count;
+      scrollback.dropped(count);
+    }
+  }
+}
+
+// What the newest answer brought, as a reader hears it: the newest screen
+// after the last line typed on it, the tombstone by its words.
+function latestOf(log) {
+  const page = log.lastElementChild;
+  if (page === null) return '';
+  const nodes = [...page.childNodes];
+  const echo = nodes.findLastIndex((node) => node.nodeName === 'KBD');
+  return nodes.slice(echo + 1)
+    .map((node) => (node.classList?.contains('stone') ? `${node.getAttribute('aria-label')}\n` : node.textContent))
+    .join('').replace(/\s+/g, ' ').trim();
+}
+
+// The page's own messages, in notices, and the button that dismisses them,
+// shown while there are any.
+function createNotices({ notices, dismiss }) {
   // A message of the page's own is shown once. Said again (the storage full
   // a second time, a second transcript saved), it moves to the end, where it
   // is heard again and read as the latest word.
@@ -131,47 +176,7 @@ export function createScreen({ log, question, notices, dismiss }) {
     dismiss.hidden = true;
   }
 
-  function setBusy(busy) {
-    log.setAttribute('aria-busy', String(busy));
-  }
-
-  // A restored game is laid out without a word: its log is quiet until the
-  // player has it back.
-  function setQuiet(quiet) {
-    log.setAttribute('aria-live', quiet ? 'off' : 'polite');
-  }
-
-  // What the newest answer brought, as a reader hears it: the newest screen
-  // after the last line typed on it, the tombstone by its words.
-  function latest() {
-    const page = log.lastElementChild;
-    if (page === null) return '';
-    const nodes = [...page.childNodes];
-    const echo = nodes.findLastIndex((node) => node.nodeName === 'KBD');
-    return nodes.slice(echo + 1)
-      .map((node) => (node.classList?.contains('stone') ? `${node.getAttribute('aria-label')}\n` : node.textContent))
-      .join('').replace(/\s+/g, ' ').trim();
-  }
-
-  return {
-    reset,
-    write: (text, passages = []) => scrollback.add({ text, passages }),
-    clear: () => scrollback.add({ clear: true }),
-    echo: (line) => scrollback.add({ echo: line }),
-    show,
-    scrollToEnd,
-    keepEndInView,
-    flash,
-    notice,
-    dismissNotices,
-    setBusy,
-    setQuiet,
-    latest,
-    question: () => question.textContent,
-    get atEnd() {
-      return atEnd;
-    },
-  };
+  return { notice, dismissNotices };
 }
 
 // Text goes in as it is. Its passages are marked, for a narrow screen to

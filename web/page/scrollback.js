@@ -5,7 +5,7 @@
 // lines, as a terminal's scrollback does, and trims back to them once it has
 // SCROLLBACK_SLACK more. Touches no DOM.
 
-import { joinPassages, textFrom } from './passages.js';
+import { appendPassages, textFrom } from './passages.js';
 
 export const SCROLLBACK_LINES = 2000;
 export const SCROLLBACK_SLACK = 500;
@@ -24,14 +24,15 @@ export function createScrollback() {
     lines = 0;
   }
 
-  // Text written after text joins it, passages and all.
+  // Text written after text joins it, passages and all. The marks of what
+  // waits are its own, added to in place.
   function add(item) {
     const last = pending.at(-1);
     if (item.text !== undefined && last?.text !== undefined) {
-      last.passages = joinPassages(last.passages, last.text.length, item.passages);
+      appendPassages(last.passages, last.text.length, item.passages);
       last.text += item.text;
     } else {
-      pending.push(item);
+      pending.push(item.text === undefined ? item : { text: item.text, passages: [...item.passages] });
     }
     pendingLines += linesOf(item);
     if (pendingLines > SCROLLBACK_LINES + SCROLLBACK_SLACK) trimPending();

@@ -12,7 +12,7 @@ const KEY = `${SCOPE}run:a`;
 
 // A run in a storage of its own, with a clock the test moves, the page's
 // turns counted, and what its view was told in order.
-function setUp({ items = {}, usable = true } = {}) {
+function setUp({ items = {}, usable = true, linesBetweenClocks = 1 } = {}) {
   const backing = new FakeStorage({ items });
   const store = createStore(usable ? backing : null);
   const records = createRecords({ store, scope: SCOPE, game: { version: '2.00', fingerprint: 'f' }, notice: () => {} });
@@ -20,7 +20,7 @@ function setUp({ items = {}, usable = true } = {}) {
   const told = [];
   const time = { now: 0, tasks: 0 };
   const run = createRun({
-    store, records, saving, sliceMs: 50,
+    store, records, saving, sliceMs: 50, linesBetweenClocks,
     clock: () => time.now,
     nextTask: () => {
       time.tasks += 1;
@@ -44,14 +44,17 @@ async function readLine(run) {
 }
 
 test('a restored run hands its lines over at once within a slice of time, and after a turn of the page past it', async () => {
-  // the clock before each read, and how the line came
+  // the lines between readings of the clock, the clock before each read,
+  // and how the line came
   const CASES = [
-    [[0, 10, 49], ['once', 'once', 'once'], 0],
-    [[0, 50, 60, 120], ['once', 'later', 'once', 'later'], 2],
-    [[200], ['later'], 1],
+    [1, [0, 10, 49], ['once', 'once', 'once'], 0],
+    [1, [0, 50, 60, 120], ['once', 'later', 'once', 'later'], 2],
+    [1, [200], ['later'], 1],
+    // Read every other line, the clock is late by at most a line.
+    [2, [0, 50, 120, 120], ['once', 'later', 'once', 'later'], 2],
   ];
-  for (const [clock, expected, tasks] of CASES) {
-    const { run, time } = setUp();
+  for (const [linesBetweenClocks, clock, expected, tasks] of CASES) {
+    const { run, time } = setUp({ linesBetweenClocks });
     run.begin({ id: 'a', seed: 3, lines: expected.map((_, i) => `l${i}`) }, (line) => line);
     const got = [];
     for (const now of clock) {
