@@ -3,8 +3,8 @@
 // to finish a game of another build where that build is kept.
 
 import { seedFromAddress, setAddressSeed } from './address.js';
-import { askDialog, linkReplacesSaved } from './dialogs.js';
 import { gameOf } from './builds.js';
+import { askDialog, linkReplacesSaved } from './dialogs.js';
 
 export function createFirstRunAsks({ elements, builds, screen }) {
   // A game begun in another build of the page is finished there, where that
