@@ -180,7 +180,7 @@ async function measureTimes(browser) {
       `${ms(sameFilesAgain)}; ratio ${(gameAgain / sameFilesAgain).toFixed(2)}   target: at most 1.2`);
     console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
     console.log(`  restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
-      `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 2`);
+      `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 1.8`);
   }
 }
 
@@ -220,7 +220,7 @@ async function measureLongRun(browser) {
   await site.close();
   const ms = (value) => `${value.toFixed(0)} ms`;
   console.log(`restoring ${LONG_RUN_LINES.toLocaleString('en')} typed lines, ${LONG_RUN_ROUNDS} loads: ` +
-    `median ${ms(median(restores))}, worst ${ms(Math.max(...restores))}   target: at most 3 s`);
+    `median ${ms(median(restores))}, worst ${ms(Math.max(...restores))}   target: at most 700 ms`);
   console.log(`then answering a line, ${answers.length} lines: median ${ms(median(answers))}, ` +
     `worst ${ms(Math.max(...answers))}   target: at most 100 ms`);
 }

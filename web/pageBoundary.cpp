@@ -60,18 +60,35 @@ EM_JS(void, showOnPage,
   Module.page.showText(UTF8ToString(text, length), marks, bell);
 });
 
-// expect(question): at every read, each asking again after a refusal
-// included, after the showText that ends with the question's text and
-// before nextLine: the question as JSON text, as pageQuestionJson writes it
-// ({kind, hint, answers: [{line, label, way}, ...]}), for the page to parse
-// only for a question the player is to answer (a restored run asks
-// thousands the page never shows).
+// expect(question): at every read that asks nextLine, each asking again
+// after a refusal included, after the showText that ends with the
+// question's text and before nextLine: the question as JSON text, as
+// pageQuestionJson writes it ({kind, hint, answers: [{line, label, way},
+// ...]}), for the page to parse only for a question the player is to answer.
+// A read that lineNow answers is told nothing: a restored run asks
+// thousands of questions the page never shows.
 EM_JS(void, tellPageQuestion, (const char* json, std::size_t length), {
   Module.page.expect(UTF8ToString(json, length));
 });
 
 // clearScreen(): the game clears its screen.
 EM_JS(void, clearPage, (), { Module.page.clearScreen(); });
+
+// lineNow(): the next line at once, a string, when the page has one waiting
+// that the game may read without leaving its turn (a restored run's, within
+// its slice of time), or null: then the game asks nextLine. It saves the
+// unwinding and rewinding of the game's stack that each nextLine costs,
+// nearly all of a restore's time. The line goes to the heap as nextLine's
+// does; null with *length SIZE_MAX when the heap has no room.
+EM_JS(char16_t*, lineAtOnce, (std::size_t* length), {
+  const line = Module.page.lineNow();
+  if (line === null) return 0;
+  const at = _malloc(Math.max(2 * line.length, 1));
+  HEAPU32[length >> 2] = at === 0 ? 0xffffffff : line.length;
+  if (at === 0) return 0;
+  for (let i = 0; i < line.length; i += 1) HEAPU16[(at >> 1) + i] = line.charCodeAt(i);
+  return at;
+});
 
 // nextLine(): a promise of the next line the player sends, a string. The
 // game is suspended here (Asyncify) until it settles; a line already waiting
@@ -177,6 +194,16 @@ void expect(std::string_view questionJson) {
 }
 
 void clearScreen() { clearPage(); }
+
+bool lineAtOnce(std::string& line) {
+  std::size_t length = 0;
+  char16_t* typed = ::lineAtOnce(&length);
+  if (typed == nullptr && length == SIZE_MAX) std::abort();
+  if (typed == nullptr) return false;
+  line = bytesOfPageText({typed, length});
+  std::free(typed);
+  return true;
+}
 
 void nextLine(std::string& line) {
   std::size_t length = 0;

@@ -21,6 +21,10 @@ void expect(std::string_view questionJson);
 
 void clearScreen();
 
+// Puts in line the bytes of the line the page has waiting, if it may give it
+// at once, and says whether it did; aborts when the game has no room for it.
+bool lineAtOnce(std::string& line);
+
 // Waits (Asyncify) for the next line the player sends and puts its bytes in
 // line; aborts the game, a fault the page hears of from runGame, when the
 // page has no line to give or the game no room for it.

@@ -25,9 +25,7 @@ void WebConsole::flush() {
 
 void WebConsole::expect(const Question& question) {
   if (replay_ != nullptr) return;
-  // The question's own text goes first, so the page has it when it is told.
-  flush();
-  pageCalls::expect(pageQuestionJson(question));
+  question_ = question;
 }
 
 void WebConsole::beginPassage() { output_.beginPassage(); }
@@ -50,6 +48,13 @@ std::string_view WebConsole::readLine() {
     appendPageJsonString(replay_->lines, *typed);
     return *typed;
   }
-  pageCalls::nextLine(line_);
+  // A line the page gives at once (a restored run's) is read without telling
+  // the question: the page shows only those it waits on, after the
+  // question's own text.
+  if (!pageCalls::lineAtOnce(line_)) {
+    if (question_) pageCalls::expect(pageQuestionJson(*question_));
+    pageCalls::nextLine(line_);
+  }
+  question_.reset();
   return typedText(line_);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/console.hpp"
@@ -47,5 +48,7 @@ class WebConsole final : public LineConsole {
   // Output collects here and goes to the page in one piece before every read.
   PageOutput output_;
   std::string line_;  // the last line read, its room kept from line to line
+  // The question of the read to come, told to the page only if it waits.
+  std::optional<Question> question_;
   pageCalls::FileReplay* replay_ = nullptr;
 };

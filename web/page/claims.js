@@ -1,7 +1,8 @@
-// Which saved run a tab plays. A tab holds a Web Lock named by the run it
-// plays, for as long as it plays it; the runs whose locks nobody holds are
-// the ones a new tab may go on with, so two tabs never share a game. A tab
-// remembers its run in its session storage, so that a reload goes on with it.
+// A tab's claim on the saved run it plays. A tab holds a Web Lock named by
+// the run it plays, for as long as it plays it; the runs whose locks nobody
+// holds are the ones a new tab may go on with, so two tabs never share a
+// game. A tab remembers its run in its session storage, so that a reload
+// goes on with it. Which run a tab plays first is firstRun.js's rule.
 
 // locks: navigator.locks, or null where the browser has none; session: a
 // store (storage.js) of the tab's session storage; records: records.js's;
@@ -96,68 +97,14 @@ export function createClaims({ locks, session, records, newId }) {
     return { held, claimed: null };
   }
 
-  // Once the tab's run is chosen, the runs nobody plays are pruned; which
-  // runs other tabs hold is asked for here when the choice was made without
-  // it: after the game has started, not before.
+  // The runs nobody plays are pruned; which runs other tabs hold is asked
+  // for here when the choice was made without it (held null): after the
+  // game has started, not before.
   async function pruneAbandoned(runs, held, elsewhere) {
     records.prune(runs, held ?? (await heldLocks()), elsewhere);
   }
 
-  // The first run of this visit: this tab's own, if a reload brought it
-  // back, else the newest game that no open tab plays, else a new one; a
-  // link's seed for another game asks first. A reload goes on with its own
-  // run without waiting for the lock on it: only a duplicate of the tab can
-  // hold it, and until the lock is confirmed nothing is saved; the choice
-  // then carries the answer to come (confirmation) and the choice to make if
-  // it is no (instead).
-  //   first: whileLoading()'s answer; runs: every saved run, with playable;
-  //   wanted: the seed a link asks for, or null; askLink(wanted, saved)
-  //   resolves true to play the link's game instead of the saved one;
-  //   forgetLink() takes the link's seed off the address; finishElsewhere(
-  //   others) offers the games of other builds and resolves true when the
-  //   tab leaves to finish one; newSeed(); current() tells whether this start
-  //   is still the tab's.
-  async function chooseFirstRun({ first, runs, wanted, askLink, forgetLink, finishElsewhere, newSeed, current }) {
-    const own = runs.find((run) => run.id === first.own?.id && run.playable);
-    if (own && (wanted === null || wanted === own.seed)) {
-      const confirmation = first.settled.then(({ claimed }) => {
-        if (claimed !== own.id) return false;
-        pruneAbandoned(runs.filter((run) => run.playable && run !== own), null);
-        return true;
-      });
-      const again = { first: { own: null, settled: first.settled }, runs, wanted, askLink, forgetLink, finishElsewhere, newSeed };
-      const instead = (stillCurrent) => chooseFirstRun({ ...again, current: stillCurrent });
-      return { ...own, confirmation, instead };
-    }
-    // A lock taken since the answer is refused by claim().
-    const { held, claimed } = await first.settled;
-    // With held unknown, a run another tab holds is refused by claim().
-    const free = ownRunFirst(runs.filter((run) => run.playable && !held?.has(records.recordKey(run.id))));
-    let saved = free.find((run) => run.id === claimed) ?? null;
-    for (const run of saved ? [] : free) {
-      if (!current()) return null;
-      if (await claim(run.id)) {
-        saved = run;
-        break;
-      }
-    }
-    const keepSaved = saved !== null && (wanted === null || wanted === saved.seed || !(await askLink(wanted, saved)));
-    const chosen = keepSaved ? saved : null;
-    const others = runs.filter((run) => !run.playable);
-    pruneAbandoned(free.filter((run) => run !== chosen), held, others);
-    if (keepSaved) {
-      if (wanted !== null && wanted !== saved.seed) forgetLink();
-      return saved;
-    }
-    // Games of another build are never this page's to drop, but for one
-    // nobody typed in: it offers to finish one in its own build, and null
-    // means the tab is on its way there.
-    const toFinish = others.filter((run) => !records.unplayed(run));
-    if (!saved && toFinish.length > 0 && (await finishElsewhere(toFinish))) return null;
-    return current() ? claimNew(wanted ?? newSeed()) : null;
-  }
-
   return {
-    claimNew, whileLoading, chooseFirstRun,
+    claim, claimNew, whileLoading, ownRunFirst, pruneAbandoned,
   };
 }

@@ -1,54 +1,78 @@
-// The first run of a visit, as claims.chooseFirstRun decides it, with what
-// the page brings to the choice: the address's seed, the question a link
-// asks, and the builds kept for games begun in another version.
+// The one rule for a tab's first run: what the saved runs, the locks other
+// tabs hold, the tab's session storage and a link's seed make of it, with
+// the records of the pages before taken over and the builds of other games
+// that no saved run needs let go. The page and the tests of saving call
+// this same rule; the questions it asks the player come as parameters.
+// Touches no DOM.
 
-import { newId, randomSeed, seedFromAddress, setAddressSeed } from './address.js';
 import { gameOf } from './builds.js';
-import { askDialog, linkReplacesSaved } from './dialogs.js';
 import { RECORD_FORMAT } from './records.js';
 
-// keptBuildPage: this page is a build kept for a game of its own (./?build=),
-// which leaves the builds to the page of the build in charge.
-export function createFirstRun({ elements, game, records, claims, builds, screen, keptBuildPage }) {
-  // The first run of the visit: see claims.chooseFirstRun. The saved runs are
-  // read again only when the page holds a new one; the version is known now.
-  async function chooseFirstRun(instance, first, isCurrent) {
-    const wanted = seedFromAddress(instance, screen.notice);
+// records, claims, builds: records.js's, claims.js's and builds.js's; game:
+// { fingerprint, version } of the game this page plays, its version known
+// once the game has loaded; newId() makes a run's id; keptBuildPage: this
+// page is a build kept for a game of its own (./?build=), which leaves the
+// builds to the page of the build in charge.
+export function createFirstRun({ records, claims, builds, game, newId, keptBuildPage = false }) {
+  // Asked for the moment the page starts, while the game compiles: the
+  // saved runs read once, and the locks of the likeliest asked for.
+  function whileLoading() {
+    return claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+  }
+
+  // The run the tab plays, once the game has loaded (its version known);
+  // null when the tab leaves for another build or this start is no longer
+  // the tab's. The saved runs are read again only when the page holds a new
+  // one.
+  async function choose(asks) {
     const runs = records.takeOverLegacy(newId())
       ? records.savedRuns()
-      : first.saved.map((run) => ({ ...run, playable: records.playable(run) }));
-    const chosen = await claims.chooseFirstRun({
-      first, runs, wanted, current: isCurrent,
-      askLink: (wanted, saved) => linkReplacesSaved(elements, wanted, saved),
-      forgetLink: () => setAddressSeed(null),
-      finishElsewhere,
-      newSeed: randomSeed,
-    });
+      : asks.first.saved.map((run) => ({ ...run, playable: records.playable(run) }));
+    const chosen = await chooseAmong(runs, asks);
     if (!keptBuildPage) builds.prune(runs, gameOf({ fingerprint: game.fingerprint, format: RECORD_FORMAT }));
     return chosen;
   }
 
-  // A game begun in another build of the page is finished there, where that
-  // build is still kept; otherwise the player is told, and its record stays.
-  // True when the tab is leaving for that build.
-  async function finishElsewhere(others) {
-    const played = others.filter((run) => gameOf(run) !== null && Array.isArray(run.lines) && run.lines.length > 0);
-    for (const run of played) {
-      const build = await builds.buildFor(run);
-      if (build === null) continue;
-      elements.otherVersionText.textContent =
-        `Your game of seed ${run.seed} was begun in another version of GRIMDELVE, which cannot go on ` +
-        'with it here. It is kept: finish it in the version that began it, or start a new game here ' +
-        'and finish it later.';
-      if ((await askDialog(elements.confirmOtherVersion, elements.finishThere)) !== 'finish') return false;
-      location.assign(build.address);
-      return true;
+  // The first run of this visit: this tab's own, if a reload brought it
+  // back, else the newest game that no open tab plays, else a new one; a
+  // link's seed for another game asks first. It waits for the locks asked
+  // for while the game loaded, so the run it gives is this tab's for good:
+  // nothing plays a run before its lock is held.
+  //   runs: every saved run, with playable; first: whileLoading()'s answer;
+  //   wanted: the seed a link asks for, or null; askLink(wanted, saved)
+  //   resolves true to play the link's game instead of the saved one;
+  //   forgetLink() takes the link's seed off the address; finishElsewhere(
+  //   others) offers the games of other builds and resolves true when the
+  //   tab leaves to finish one; newSeed(); current() tells whether this start
+  //   is still the tab's.
+  async function chooseAmong(runs, { first, wanted, askLink, forgetLink, finishElsewhere, newSeed, current }) {
+    // A lock taken since the answer is refused by claim().
+    const { held, claimed } = await first.settled;
+    // With held unknown, a run another tab holds is refused by claim().
+    const free = claims.ownRunFirst(runs.filter((run) => run.playable && !held?.has(records.recordKey(run.id))));
+    let saved = free.find((run) => run.id === claimed) ?? null;
+    for (const run of saved ? [] : free) {
+      if (!current()) return null;
+      if (await claims.claim(run.id)) {
+        saved = run;
+        break;
+      }
     }
-    const named = played.length > 0 ? ` (seed ${played[0].seed})` : '';
-    screen.notice(`A game saved by another version of GRIMDELVE${named} is kept for that version; ` +
-      'this one cannot go on with it, so a new game begins.');
-    return false;
+    const keepSaved = saved !== null && (wanted === null || wanted === saved.seed || !(await askLink(wanted, saved)));
+    const chosen = keepSaved ? saved : null;
+    const others = runs.filter((run) => !run.playable);
+    claims.pruneAbandoned(free.filter((run) => run !== chosen), held, others);
+    if (keepSaved) {
+      if (wanted !== null && wanted !== saved.seed) forgetLink();
+      return saved;
+    }
+    // Games of another build are never this page's to drop, but for one
+    // nobody typed in: it offers to finish one in its own build, and null
+    // means the tab is on its way there.
+    const toFinish = others.filter((run) => !records.unplayed(run));
+    if (!saved && toFinish.length > 0 && (await finishElsewhere(toFinish))) return null;
+    return current() ? claims.claimNew(wanted ?? newSeed()) : null;
   }
 
-  return { chooseFirstRun };
+  return { whileLoading, choose };
 }

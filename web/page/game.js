@@ -58,6 +58,7 @@ const SILENT_HOOKS = {
   showText() {},
   expect() {},
   clearScreen() {},
+  lineNow: () => null,
   nextLine: () => new Promise(() => {}),
   mapStep() {},
   endingReached() {},

@@ -13,6 +13,7 @@ import { findElements } from './elements.js';
 import { createEndings } from './endings.js';
 import { createEndingsView } from './endingsView.js';
 import { createFirstRun } from './firstRun.js';
+import { createFirstRunAsks } from './firstRunAsks.js';
 import { compileGame, NOT_LOADED, wasmPreload } from './game.js';
 import { judgeLinkedText } from './gameFile.js';
 import { createGameFileMenu } from './gameFileMenu.js';
@@ -163,7 +164,8 @@ const updates = createUpdates({
 });
 const menu = createMenu({ elements });
 const typing = createTyping({ elements, play, focusField });
-const firstRun = createFirstRun({ elements, game, records, claims, builds, screen, keptBuildPage });
+const firstRun = createFirstRun({ records, claims, builds, game, newId, keptBuildPage });
+const firstRunAsks = createFirstRunAsks({ elements, builds, screen });
 
 // A storage the browser refuses to hand over at all (a sandboxed frame,
 // some file: pages) is no storage.
@@ -340,11 +342,6 @@ async function takeLinkedGame(link, started) {
   else await gameFiles.take(read.game, 'the game from the link');
 }
 
-// The saved run this tab goes on with, claimed while the game loads.
-function claimWhileLoading() {
-  return claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
-}
-
 // This tab played a game that its storage no longer holds: the browser
 // clears what the page keeps, and the player hears of it now, not after
 // losing the next game too.
@@ -363,11 +360,13 @@ function startPlaying(problem, first = null) {
     screen.notice(problem);
     dropLink();
   }
-  const claimed = first ?? claimWhileLoading();
+  const claimed = first ?? firstRun.whileLoading();
   noticeLostGame(claimed);
   gameFiles.wire();
   showMap(map.startsShown());
-  return play.play((instance, isCurrent) => firstRun.chooseFirstRun(instance, claimed, isCurrent));
+  return play.play((instance, isCurrent) => firstRun.choose({
+    ...firstRunAsks, first: claimed, wanted: firstRunAsks.wanted(instance), newSeed: randomSeed, current: isCurrent,
+  }));
 }
 
 // The game's module and the locks take the longest to come: asked for first.
@@ -375,7 +374,7 @@ game.compiled = compileGame();
 // A game watched from a link plays without a saved game of its own: it
 // claims nothing, and writes nothing to the browser's storage.
 const linked = runLinkIn(location.hash);
-const firstClaims = linked?.kind === 'watch' ? null : claimWhileLoading();
+const firstClaims = linked?.kind === 'watch' ? null : firstRun.whileLoading();
 wirePage();
 preferences.load();
 map.load();

@@ -6,10 +6,11 @@
 // just past its last line's line end; a drawing { start, end, drawing }, end
 // just before it, drawing its words; both offsets into their text.
 
-// The marks of two texts written one after the other, as of their joined
-// text.
-export function joinPassages(first, firstLength, second) {
-  return first.concat(second.map((mark) => ({ ...mark, start: mark.start + firstLength, end: mark.end + firstLength })));
+// Adds to the marks of a first text those of a second written after it, as
+// of their joined text; in place, as a long restore joins thousands.
+export function appendPassages(first, firstLength, second) {
+  for (const mark of second) first.push({ ...mark, start: mark.start + firstLength, end: mark.end + firstLength });
+  return first;
 }
 
 // The text from `from` on, with the marks that lie wholly in it; one the cut

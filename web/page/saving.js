@@ -22,7 +22,7 @@ export function createSaving({ store, records, mapKey, mapDropped, notice, persi
   // not fit leaves the last one that did, if any: the player is told once
   // which, and every later line tries again.
   function save(run) {
-    if (!store.usable || run.seed === null || run.over || !run.confirmed) return;
+    if (!store.usable || run.seed === null || run.over) return;
     if (records.save(run) || mapGivesWay(() => records.save(run))) {
       run.saved = true;
       if (run.lines.length > 0) keepStorage();

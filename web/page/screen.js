@@ -1,75 +1,31 @@
 // The screen: a log of one <pre> per screen. A clear starts a new one below
 // the last, as a terminal's clear scrolls the old screen up, and the earlier
-// ones stay above it within the scrollback. What the game writes between two
-// questions waits in `pending` and reaches the page in one go when it next
-// asks: a restored run of a hundred thousand lines lays out only the end of
-// its screen, once. A screen is filled before it joins the log, so that a
-// screen reader hears it whole, once.
+// ones stay above it within the scrollback (scrollback.js: what waits to be
+// shown, and how much is kept). A screen is filled before it joins the log,
+// so that a screen reader hears it whole, once.
 
-import { joinPassages, piecesOf, textFrom } from './passages.js';
+import { piecesOf } from './passages.js';
+import { countLines, createScrollback, echoText, nthLineEnd, questionOf } from './scrollback.js';
 
-// The screen keeps at least this many lines, as a terminal's scrollback does,
-// and trims back to it once it has this many more.
-const SCROLLBACK_LINES = 2000;
-const SCROLLBACK_SLACK = 500;
 const FLASH_MS = 150;
 
 // log: the screen's element; question: the field's name, the question it
 // answers; notices: the region of the page's own messages; dismiss: the
 // button that clears them, shown while there are any.
 export function createScreen({ log, question, notices, dismiss }) {
-  let pending = [];
-  let pendingLines = 0;
-  let dropAll = false;
-  let lines = 0;
+  const scrollback = createScrollback();
   let atEnd = true;
   let flashTimer = 0;
 
   function reset() {
     log.replaceChildren();
-    pending = [];
-    pendingLines = 0;
-    dropAll = false;
-    lines = 0;
-  }
-
-  function add(item) {
-    const last = pending.at(-1);
-    if (item.text !== undefined && last?.text !== undefined) {
-      last.passages = joinPassages(last.passages, last.text.length, item.passages);
-      last.text += item.text;
-    } else {
-      pending.push(item);
-    }
-    pendingLines += linesOf(item);
-    if (pendingLines > SCROLLBACK_LINES + SCROLLBACK_SLACK) trimPending();
-  }
-
-  // More waits than the scrollback holds: what is on the page and the oldest
-  // of what waits will never be seen, so only the newest lines are kept.
-  function trimPending() {
-    dropAll = true;
-    while (pendingLines > SCROLLBACK_LINES) {
-      const first = pending[0];
-      const excess = pendingLines - SCROLLBACK_LINES;
-      const count = linesOf(first);
-      if (first.text !== undefined && count > excess) {
-        Object.assign(first, textFrom(first.text, first.passages, nthLineEnd(first.text, excess) + 1));
-        pendingLines -= excess;
-      } else {
-        pending.shift();
-        pendingLines -= count;
-      }
-    }
+    scrollback.reset();
   }
 
   // Lays out what waits, at a question or at the program's end.
   function show() {
-    if (dropAll) {
-      log.replaceChildren();
-      lines = 0;
-      dropAll = false;
-    }
+    const { items, dropAll, asked } = scrollback.take();
+    if (dropAll) log.replaceChildren();
     const fresh = [];
     let page = log.lastElementChild;
     const newPage = () => {
@@ -77,9 +33,7 @@ export function createScreen({ log, question, notices, dismiss }) {
       fresh.push(page);
     };
     if (page === null) newPage();
-    let asked = null;
-    for (const item of pending) {
-      asked = item.text ?? null;
+    for (const item of items) {
       if (item.clear) {
         newPage();
       } else if (item.echo !== undefined) {
@@ -87,13 +41,11 @@ export function createScreen({ log, question, notices, dismiss }) {
       } else {
         appendText(page, item.text, item.passages);
       }
-      lines += linesOf(item);
     }
     log.append(...fresh);
-    pending = [];
-    pendingLines = 0;
-    trimScreen();
-    if (asked !== null) nameQuestion(asked);
+    trimScreen(log, scrollback);
+    const named = asked === null ? null : questionOf(asked);
+    if (named !== null) question.textContent = named;
     // A screen shown whole (the welcome, the story, the help) that does not
     // fit opens at its top; its question is a scroll away.
     const shownWhole = fresh.includes(page) && page.querySelector('kbd') === null;
@@ -104,41 +56,6 @@ export function createScreen({ log, question, notices, dismiss }) {
   function scrollToTopOf(page) {
     log.scrollTop += page.getBoundingClientRect().top - log.getBoundingClientRect().top;
     atEnd = false;
-  }
-
-  // Removes the oldest lines once the screen holds more than its scrollback.
-  function trimScreen() {
-    if (lines <= SCROLLBACK_LINES + SCROLLBACK_SLACK) return;
-    let excess = lines - SCROLLBACK_LINES;
-    while (excess > 0 && log.childElementCount > 1) {
-      const oldest = log.firstElementChild;
-      const count = countLines(oldest.textContent);
-      if (count > excess) break;
-      oldest.remove();
-      excess -= count;
-      lines -= count;
-    }
-    const page = log.firstElementChild;
-    while (excess > 0 && page.firstChild) {
-      const node = page.firstChild;
-      const count = countLines(node.textContent);
-      if (node.nodeType === Node.TEXT_NODE && count > excess) {
-        node.deleteData(0, nthLineEnd(node.data, excess) + 1);
-        lines -= excess;
-        excess = 0;
-      } else {
-        node.remove();
-        excess -= count;
-        lines -= count;
-      }
-    }
-  }
-
-  // The field is named by the question it answers: the last line the game
-  // wrote before it asked, even when that ends with a line end.
-  function nameQuestion(text) {
-    const asked = text.split('\n').map((line) => line.trim()).findLast((line) => line !== '');
-    if (asked !== undefined) question.textContent = asked;
   }
 
   function scrollToEnd() {
@@ -171,6 +88,78 @@ export function createScreen({ log, question, notices, dismiss }) {
     flashTimer = setTimeout(() => log.classList.remove('bell'), FLASH_MS);
   }
 
+  function setBusy(busy) {
+    log.setAttribute('aria-busy', String(busy));
+  }
+
+  // A restored game is laid out without a word: its log is quiet until the
+  // player has it back.
+  function setQuiet(quiet) {
+    log.setAttribute('aria-live', quiet ? 'off' : 'polite');
+  }
+
+  return {
+    reset,
+    write: (text, passages = []) => scrollback.add({ text, passages }),
+    clear: () => scrollback.add({ clear: true }),
+    echo: (line) => scrollback.add({ echo: line }),
+    show,
+    scrollToEnd,
+    keepEndInView,
+    flash,
+    ...createNotices({ notices, dismiss }),
+    setBusy,
+    setQuiet,
+    latest: () => latestOf(log),
+    question: () => question.textContent,
+    get atEnd() {
+      return atEnd;
+    },
+  };
+}
+
+// Removes the oldest lines once the screen holds more than its scrollback.
+function trimScreen(log, scrollback) {
+  let excess = scrollback.excess();
+  while (excess > 0 && log.childElementCount > 1) {
+    const oldest = log.firstElementChild;
+    const count = countLines(oldest.textContent);
+    if (count > excess) break;
+    oldest.remove();
+    excess -= count;
+    scrollback.dropped(count);
+  }
+  const page = log.firstElementChild;
+  while (excess > 0 && page.firstChild) {
+    const node = page.firstChild;
+    const count = countLines(node.textContent);
+    if (node.nodeType === Node.TEXT_NODE && count > excess) {
+      node.deleteData(0, nthLineEnd(node.data, excess) + 1);
+      scrollback.dropped(excess);
+      excess = 0;
+    } else {
+      node.remove();
+      excess -= count;
+      scrollback.dropped(count);
+    }
+  }
+}
+
+// What the newest answer brought, as a reader hears it: the newest screen
+// after the last line typed on it, the tombstone by its words.
+function latestOf(log) {
+  const page = log.lastElementChild;
+  if (page === null) return '';
+  const nodes = [...page.childNodes];
+  const echo = nodes.findLastIndex((node) => node.nodeName === 'KBD');
+  return nodes.slice(echo + 1)
+    .map((node) => (node.classList?.contains('stone') ? `${node.getAttribute('aria-label')}\n` : node.textContent))
+    .join('').replace(/\s+/g, ' ').trim();
+}
+
+// The page's own messages, in notices, and the button that dismisses them,
+// shown while there are any.
+function createNotices({ notices, dismiss }) {
   // A message of the page's own is shown once. Said again (the storage full
   // a second time, a second transcript saved), it moves to the end, where it
   // is heard again and read as the latest word.
@@ -187,64 +176,7 @@ export function createScreen({ log, question, notices, dismiss }) {
     dismiss.hidden = true;
   }
 
-  function setBusy(busy) {
-    log.setAttribute('aria-busy', String(busy));
-  }
-
-  // A restored game is laid out without a word: its log is quiet until the
-  // player has it back.
-  function setQuiet(quiet) {
-    log.setAttribute('aria-live', quiet ? 'off' : 'polite');
-  }
-
-  // What the newest answer brought, as a reader hears it: the newest screen
-  // after the last line typed on it, the tombstone by its words.
-  function latest() {
-    const page = log.lastElementChild;
-    if (page === null) return '';
-    const nodes = [...page.childNodes];
-    const echo = nodes.findLastIndex((node) => node.nodeName === 'KBD');
-    return nodes.slice(echo + 1)
-      .map((node) => (node.classList?.contains('stone') ? `${node.getAttribute('aria-label')}\n` : node.textContent))
-      .join('').replace(/\s+/g, ' ').trim();
-  }
-
-  return {
-    reset,
-    write: (text, passages = []) => add({ text, passages }),
-    clear: () => add({ clear: true }),
-    echo: (line) => add({ echo: line }),
-    show,
-    scrollToEnd,
-    keepEndInView,
-    flash,
-    notice,
-    dismissNotices,
-    setBusy,
-    setQuiet,
-    latest,
-    question: () => question.textContent,
-    get atEnd() {
-      return atEnd;
-    },
-  };
-}
-
-function linesOf(item) {
-  if (item.echo !== undefined) return 1;
-  return item.text === undefined ? 0 : countLines(item.text);
-}
-
-function countLines(text) {
-  let count = 0;
-  for (let at = text.indexOf('\n'); at !== -1; at = text.indexOf('\n', at + 1)) count += 1;
-  return count;
-}
-
-function nthLineEnd(text, n) {
-  let at = -1;
-  for (let i = 0; i < n; i += 1) at = text.indexOf('\n', at + 1);
-  return at;
+  return { notice, dismissNotices };
 }
 
 // Text goes in as it is. Its passages are marked, for a narrow screen to
@@ -276,24 +208,14 @@ function drawingElement(lines, words) {
   return stone;
 }
 
-// The typed line after its question. Nothing typed can hide or reverse an
-// echo: it is isolated from the text around it, control characters show in
-// caret notation as a terminal shows them, and invisible or format
-// characters (a right-to-left override, a zero-width space, a line
-// separator) as their code.
+// The typed line after its question, isolated from the text around it and
+// shown as echoText shows it.
 function echoElement(line) {
   const typed = document.createElement('kbd');
   // A reader hears whose line it is; the eye sees it by its colour.
   const whose = document.createElement('span');
   whose.className = 'visually-hidden';
   whose.textContent = 'You: ';
-  typed.append(whose, line.replace(/[\p{Cc}\p{Cf}\p{Zl}\p{Zp}]/gu, visibleMarker));
+  typed.append(whose, echoText(line));
   return typed;
-}
-
-function visibleMarker(c) {
-  const code = c.codePointAt(0);
-  if (code < 0x20) return '^' + String.fromCharCode(code + 64);
-  if (code === 0x7f) return '^?';
-  return `<U+${code.toString(16).toUpperCase().padStart(4, '0')}>`;
 }

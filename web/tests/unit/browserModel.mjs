@@ -1,10 +1,13 @@
 // One browser as the page's rules see it: a local storage shared by its tabs,
-// a lock manager, and tabs that each choose their first run and save it as
-// the page does (claims.js, records.js and saving.js, with fakes for what
-// the browser gives them).
+// a lock manager, and tabs that each choose their first run by the page's
+// own rule (firstRun.js) and play it as the page does (run.js, saving it
+// with saving.js), with fakes for what the browser gives them.
 
+import { createBuilds } from '../../page/builds.js';
 import { createClaims } from '../../page/claims.js';
-import { createRecords, RECORD_FORMAT } from '../../page/records.js';
+import { createFirstRun } from '../../page/firstRun.js';
+import { createRecords } from '../../page/records.js';
+import { createRun } from '../../page/run.js';
 import { createSaving, LATEST_NOT_SAVED, NOT_SAVED } from '../../page/saving.js';
 import { createStore } from '../../page/storage.js';
 import { FakeLockManager, FakeStorage, settle } from './fakes.mjs';
@@ -28,17 +31,19 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
   const asked = [];
   const offered = [];
   const store = createStore(browser.local);
+  const game = { ...GAME, fingerprint: browser.fingerprint };
   const records = createRecords({
-    store, scope: 'grimdelve:/:', game: { ...GAME, fingerprint: browser.fingerprint },
-    notice: (text) => notices.push(text), clock: () => (browser.now += 1),
+    store, scope: 'grimdelve:/:', game, notice: (text) => notices.push(text), clock: () => (browser.now += 1),
   });
   const locks = browser.locks.forTab();
-  const claims = createClaims({
-    locks, session: createStore(session), records, newId: () => `run${(browser.ids += 1)}`,
-  });
-  const first = claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: browser.fingerprint });
-  const choice = {
-    first, runs: records.savedRuns(), wanted, current: () => true,
+  const newId = () => `run${(browser.ids += 1)}`;
+  const claims = createClaims({ locks, session: createStore(session), records, newId });
+  // No build of another game is kept in this browser's caches.
+  const builds = createBuilds({ caches: null, scope: 'http://localhost/' });
+  const firstRun = createFirstRun({ records, claims, builds, game, newId });
+  const first = firstRun.whileLoading();
+  const chosen = await firstRun.choose({
+    first, wanted, current: () => true,
     askLink: async (seed, saved) => {
       asked.push([seed, saved.seed]);
       return linkWins;
@@ -49,10 +54,7 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
       return false;
     },
     newSeed: () => (browser.seeds += 1),
-  };
-  let run = await claims.chooseFirstRun(choice);
-  if (run.confirmation && !(await run.confirmation)) run = await run.instead(() => true);
-  run = { ...run, lines: [...run.lines], over: false, confirmed: true, saved: records.stored(run.id) };
+  });
   let toldFull = false;
   const saving = createSaving({
     store, records, mapKey: 'grimdelve:/:map', mapDropped: () => {},
@@ -62,18 +64,21 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
     },
     persist: () => undefined,
   });
-  saving.save(run);
+  const view = { echo() {}, waiting() {}, answered() {} };
+  const run = createRun({ store, records, saving, clock: () => 0, nextTask: settle, view });
+  run.begin(chosen, (line) => line);
+  // The rule answers only with a run whose lock this tab holds.
+  const heldItsLock = browser.locks.held.get(records.recordKey(run.id)) === locks;
   await settle();
   return {
-    run, session, notices, asked, offered,
+    run, session, notices, asked, offered, heldItsLock,
     // True once this tab has told that the storage is full.
     toldFull: () => toldFull,
     type(...lines) {
-      run.lines.push(...lines);
-      saving.save(run);
+      run.send(lines);
     },
     finish() {
-      records.forget(run.id);
+      run.end();
     },
     close() {
       locks.close();

@@ -1,6 +1,6 @@
 // Whatever happens to a browser, no game a player typed into is lost without
-// the player being told first. fast-check drives the page's rules (claims.js,
-// records.js and saving.js, through browserModel.mjs) through random sequences of tabs
+// the player being told first. fast-check drives the page's rules (its first-run
+// rule, runs and saving, through browserModel.mjs) through random sequences of tabs
 // opened, reloaded, duplicated and closed (one by one or with the browser),
 // lines typed, links followed, crowds of played games left at once (more
 // than are kept), games finished, releases of another game, storage filling and freeing, and
@@ -39,6 +39,8 @@ async function play(steps) {
   };
   const open = async (options) => {
     const tab = await openTab(browser, options);
+    // Two tabs never play one game, not even for a moment.
+    assert.ok(tab.heldItsLock, `tab played ${tab.run.id} without its lock after ${JSON.stringify(steps)}`);
     told.push(...tab.notices);
     track(tab);
     return tab;

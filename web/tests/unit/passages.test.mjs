@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { joinPassages, piecesOf, textFrom } from '../../page/passages.js';
+import { appendPassages, piecesOf, textFrom } from '../../page/passages.js';
 
 const ROOM = 'You are in a cave\nwith a low roof.\nYou may go: N S\nWhat do you want to do? ';
 const CAVE = { start: 0, end: 34 }; // the first two lines
@@ -29,7 +29,7 @@ test('a text falls into its passages and the lines between, and joins back to it
 });
 
 test('marks follow their text when texts are joined or the start is cut, drawings with their words', () => {
-  assert.deepEqual(joinPassages([{ start: 0, end: 3 }], 10, [{ start: 2, end: 5 }, { start: 6, end: 8, drawing: 'W' }]),
+  assert.deepEqual(appendPassages([{ start: 0, end: 3 }], 10, [{ start: 2, end: 5 }, { start: 6, end: 8, drawing: 'W' }]),
     [{ start: 0, end: 3 }, { start: 12, end: 15 }, { start: 16, end: 18, drawing: 'W' }]);
   assert.deepEqual(textFrom('ab\ncd\nef\n', [{ start: 0, end: 6 }, { start: 6, end: 8, drawing: 'W' }], 3),
     { text: 'cd\nef\n', passages: [{ start: 3, end: 5, drawing: 'W' }] }, 'a passage cut through reads as lines');

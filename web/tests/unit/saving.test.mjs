@@ -25,7 +25,7 @@ function setUp({ quota, items = {}, lines = 1, persisted = true }) {
       return Promise.resolve(persisted);
     },
   });
-  const run = { id: 'a', seed: 3, lines: Array.from({ length: lines }, () => 'n'), over: false, confirmed: true, saved: false };
+  const run = { id: 'a', seed: 3, lines: Array.from({ length: lines }, () => 'n'), over: false, saved: false };
   const recordLength = `${SCOPE}run:a`.length + JSON.stringify({
     format: 2, version: '2.00', fingerprint: 'f', seed: 3, lines: run.lines, updated: 7,
   }).length;
@@ -74,8 +74,8 @@ test('a save that fails leaves storage as it was, and says exactly what is kept'
   }
 });
 
-test('a run not yet confirmed, over or without a seed is not written; a refused storage promise is no news', async () => {
-  for (const change of [{ confirmed: false }, { over: true }, { seed: null }]) {
+test('a run over or without a seed is not written; a refused storage promise is no news', async () => {
+  for (const change of [{ over: true }, { seed: null }]) {
     const { backing, saving, run } = setUp({ quota: Infinity });
     const before = contents(backing);
     saving.save({ ...run, ...change });
