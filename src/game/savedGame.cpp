@@ -109,11 +109,12 @@ bool decodeTypedLine(std::string_view line, std::string& typed, std::string& rea
 }  // namespace
 
 std::string quoted(std::string_view fileName) {
-  // As GNU tools quote a name: text in single quotes, and each run of
-  // control characters and bytes of no character written out in $'...', so
-  // that no name can move the cursor, ring, retitle the window or split the
-  // sentence's line: 'evil'$'\033''[2J'. Built up in place: GCC 12 warns
-  // falsely of overlapping copies in "'" + name + "'".
+  // As GNU tools quote a name: text in single quotes, each run of control
+  // characters and bytes of no character written out in $'...', and a
+  // quote of the name's own as \' between the two, so that no name can
+  // move the cursor, ring, retitle the window, split the sentence's line or
+  // end its quotes early: 'evil'$'\033''[2J', 'it'\''s'. Built up in place:
+  // GCC 12 warns falsely of overlapping copies in "'" + name + "'".
   enum class Run { NONE, TEXT, ESCAPES };
   Run run = Run::NONE;
   std::string text;
@@ -143,13 +144,21 @@ std::string quoted(std::string_view fileName) {
           text += static_cast<char>('0' + (byte & 7));
         }
       }
+    } else if (first == '\'') {
+      if (run != Run::NONE) text += '\'';
+      text += "\\'";
+      run = Run::NONE;
     } else {
       enter(Run::TEXT);
       text += character;
     }
     fileName.remove_prefix(character.size());
   }
-  text += run == Run::NONE ? "''" : "'";
+  if (run != Run::NONE) {
+    text += '\'';
+  } else if (text.empty()) {
+    text = "''";
+  }
   return text;
 }
 
@@ -250,6 +259,10 @@ bool SavedGameReader::readHeader() {
     const Line line = takeLine(LONGEST_SAVED_LINE);
     if (line == Line::NONE) return refuse(quoted(fileName_) + " ends before the seed of its game.");
     if (line == Line::CUT_SHORT) return endsMidLine();
+    if (line == Line::TOO_LONG) {
+      return refuse(
+          lineProblem(lineNumber_, fileName_, "it is longer than any line a saved game holds"));
+    }
     text = withoutTrailingBlanks(line_);
     if (lineNumber_ == 2) {
       if (!text.starts_with(VERSION_LABEL) || !isVersion(text.substr(VERSION_LABEL.size()))) {

@@ -112,6 +112,11 @@ TEST(SavedGameJudge, GivesEachFileItsVerdictAndSentence) {
        name + " was played with GRIMDELVE 0.1, and only that version can go on with it; this is " +
            VERSION + ".",
        0},
+      {"a seed line padded past any line of the format",
+       "GRIMDELVE saved game, format 1\nversion " + VERSION + "\nseed 9" + std::string(1100, ' ') +
+           "\nn\nw\n",
+       UNREADABLE,
+       "Line 3 of " + name + " cannot be read: it is longer than any line a saved game holds.", 0},
       {"a seed with more after it",
        "GRIMDELVE saved game, format 1\nversion " + VERSION + "\nseed 9 x\n", UNREADABLE,
        "Line 3 of " + name +
@@ -146,6 +151,9 @@ TEST(SavedGameJudge, StopsReadingAtALineLongerThanTheFormatAllows) {
       {"no line end at all", "", 'x', name + " is not a saved game of GRIMDELVE."},
       {"the title, and blanks without end", "GRIMDELVE saved game, format 1", ' ',
        name + " is a saved game in a format that this GRIMDELVE cannot read."},
+      {"the version, and blanks without end", "GRIMDELVE saved game, format 1\nversion " + VERSION,
+       ' ',
+       "Line 2 of " + name + " cannot be read: it is longer than any line a saved game holds."},
       {"the header, then a typed line without end", header(9), 'x',
        "Line 4 of " + name +
            " cannot be read: it is longer than the 255 bytes that the game reads of a line."},

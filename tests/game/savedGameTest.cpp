@@ -209,6 +209,10 @@ TEST(SavedGame, QuotesAFileNameWithItsControlCharactersWrittenOut) {
        "31m",
        "'csi'$'\\302\\233''31m'"},
       {"latin-1 \xE9t\xE9", "'latin-1 '$'\\351''t'$'\\351'"},
+      {"it's.txt", "'it'\\''s.txt'"},
+      {"'", "\\'"},
+      {"ends in a quote'", "'ends in a quote'\\'"},
+      {"'\n", "\\'$'\\n'"},
   };
   for (const auto& c : CASES) {
     SCOPED_TRACE(c.shown);

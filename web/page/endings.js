@@ -26,7 +26,7 @@ function isTime(time) {
 }
 
 // A finding's stored time, or null for none or a damaged one.
-export function parseTime(text) {
+function parseTime(text) {
   if (typeof text !== 'string' || !/^[0-9]{1,16}$/.test(text)) return null;
   const time = Number(text);
   return isTime(time) ? time : null;
@@ -36,7 +36,7 @@ export function parseTime(text) {
 // ({ endings: [...], deaths: [...] }), as one map a kind. A damaged record,
 // or none, holds nothing, and a damaged entry is left out; a record of
 // another format belongs to another version of the page and is not read.
-export function earlierRecord(text, names) {
+function earlierRecord(text, names) {
   const times = { endings: new Map(), deaths: new Map() };
   let value = null;
   try {
@@ -66,7 +66,7 @@ function keepEarlier(times, name, time) {
 // What the Endings dialog shows: of the game's endings (names, in the
 // table's order) those found and when, the rest as null; of its ways of
 // dying those found, in the order they first came. times: a map a kind.
-export function endingsSummary(times, { endings: names, deaths: causes }) {
+function endingsSummary(times, { endings: names, deaths: causes }) {
   const endings = names.map((name) => ({ name, first: times.endings.get(name) ?? null }));
   return {
     found: endings.filter((ending) => ending.first !== null).length,

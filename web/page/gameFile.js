@@ -33,20 +33,9 @@ export function lineEndProblem(fileName, lines) {
 export const LARGEST_FILE = 1 << 20;
 
 // The sentence for a file larger than that.
-export function tooLargeProblem(fileName, size) {
+function tooLargeProblem(fileName, size) {
   const megabytes = (size / LARGEST_FILE).toFixed(1);
   return `'${fileName}' is ${megabytes} MB, more than the 1 MB of typed lines a game on this page can keep.`;
-}
-
-// A link's file text (bytes), judged whole as a file is: see game.js's
-// judgeFile. A link names no file; its sentences are the link's own.
-export function judgeLinkedText(compiled, bytes) {
-  let given = false;
-  return judgeFile(compiled, 'link', () => {
-    const piece = given ? new Uint8Array(0) : bytes;
-    given = true;
-    return Promise.resolve(piece);
-  });
 }
 
 // The file is read in pieces this large: the game judges each between two
@@ -73,4 +62,11 @@ export async function readGameFile({ file, fileName, compiled, progress = () => 
   if (reading.problem !== undefined) return reading;
   const lineEnd = lineEndProblem(fileName, reading.lines);
   return lineEnd === null ? reading : { problem: lineEnd };
+}
+
+// A link's file text (bytes), judged as a file is, a piece at a time, with
+// the same rule on line ends. A link names no file: its sentences are the
+// link's own.
+export function judgeLinkedText(compiled, bytes) {
+  return readGameFile({ file: new Blob([bytes]), fileName: 'link', compiled });
 }

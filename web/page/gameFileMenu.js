@@ -5,7 +5,7 @@
 // played on is refused in one sentence and changes nothing. A file is
 // judged a piece at a time, with its progress shown and a way to cancel.
 
-import { startGame } from './game.js';
+import { NOT_LOADED, startGame } from './game.js';
 import { encodeSavedGame, readGameFile, savedGameFileName } from './gameFile.js';
 import { offerDownload } from './offer.js';
 
@@ -43,9 +43,16 @@ export function createGameFileMenu({
     return encode(run.seed, run.lines);
   }
 
-  // The saved game's text for the game of this seed after these lines.
+  // The saved game's text for the game of this seed after these lines, or
+  // null, the player told, where the game cannot be loaded to write it.
   async function encode(seed, lines) {
-    return encodeSavedGame(await toolInstance(), seed, lines);
+    try {
+      return encodeSavedGame(await toolInstance(), seed, lines);
+    } catch (error) {
+      console.warn('GRIMDELVE could not write a saved game:', error);
+      screen.notice(NOT_LOADED);
+      return null;
+    }
   }
 
   async function save() {

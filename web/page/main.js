@@ -25,7 +25,7 @@ import { createPad } from './pad.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
 import { createRecords, RECORD_FORMAT, storageScope } from './records.js';
-import { linkAddress, readRunLink, runLinkIn } from './runLink.js';
+import { linkAddress, linkProblem, readRunLink, runLinkIn } from './runLink.js';
 import { createScreen } from './screen.js';
 import { createStore } from './storage.js';
 import { createTyping } from './typing.js';
@@ -149,7 +149,9 @@ const watch = createWatch({
   // The watched game as a link to play on with: the page takes it up as it
   // takes any such link.
   playOn: async ({ seed, lines }) => {
-    const href = await linkAddress('play', await gameFiles.encode(seed, lines), location.href);
+    const text = await gameFiles.encode(seed, lines);
+    if (text === null) return;
+    const href = await linkAddress('play', text, location.href);
     if (href === null) screen.notice('This game is too long to go in a link: it can only be watched.');
     else location.assign(href);
   },
@@ -334,8 +336,10 @@ async function takeLinkedGame(link, started) {
   try {
     read = await readLink(link);
     await started;
-  } catch {
-    read = { problem: NOT_LOADED };
+  } catch (error) {
+    // The game faulted on the link's lines: they are no game it can play.
+    console.warn('GRIMDELVE could not read a link:', error);
+    read = { problem: linkProblem('play', 'damaged') };
   }
   dropLink();
   if (read.problem !== undefined) screen.notice(read.problem);

@@ -14,7 +14,7 @@ import { fromBase64Url, toBase64Url } from './base64url.js';
 import { LARGEST_FILE } from './gameFile.js';
 import { decodeWatchLink, LONGEST_LINK } from './watchLink.js';
 
-export const LINK_KINDS = Object.freeze({ watch: '#watch=', play: '#play=' });
+const LINK_KINDS = Object.freeze({ watch: '#watch=', play: '#play=' });
 
 // The longest fragment taken, in characters, as for the old links.
 export { LONGEST_LINK };

@@ -14,7 +14,7 @@ export const SAVED_AGAIN = 'Your game is being saved again.';
 // persist() asks the browser to keep the storage (a promise of its answer,
 // or nothing where it cannot be asked).
 export function createSaving({ store, records, mapKey, mapDropped, notice, persist }) {
-  let failing = false; // the last save did not fit
+  let failing = null; // the run whose last save did not fit
   let askedToKeep = false;
 
   // Writes the run's record. When it does not fit, the map gives way if the
@@ -26,12 +26,11 @@ export function createSaving({ store, records, mapKey, mapDropped, notice, persi
     if (records.save(run) || mapGivesWay(() => records.save(run))) {
       run.saved = true;
       if (run.lines.length > 0) keepStorage();
-      if (failing) {
-        failing = false;
-        notice(SAVED_AGAIN);
-      }
-    } else if (store.usable && !failing) {
-      failing = true;
+      if (failing === run) notice(SAVED_AGAIN);
+      failing = null;
+    } else if (store.usable && failing !== run) {
+      // Told of each game apart: what is kept of one says nothing of another.
+      failing = run;
       notice(run.saved ? LATEST_NOT_SAVED : NOT_SAVED);
     }
   }
@@ -60,5 +59,5 @@ export function createSaving({ store, records, mapKey, mapDropped, notice, persi
     persist()?.catch(() => {});
   }
 
-  return { save, isFailing: () => failing };
+  return { save, isFailing: () => failing !== null };
 }

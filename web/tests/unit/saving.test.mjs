@@ -88,3 +88,15 @@ test('a run over or without a seed is not written; a refused storage promise is 
   assert.equal(refused.asked.persist, 1, 'asked once a visit');
   assert.deepEqual(refused.told.notices, []);
 });
+
+test('each game is told of apart: another game that does not fit is said not to be saved', () => {
+  const { backing, saving, run, told } = setUp({ quota: 400, lines: 200 });
+  saving.save(run);
+  const other = { ...run, id: 'b', lines: [...run.lines] };
+  saving.save(other);
+  assert.deepEqual(told.notices, [NOT_SAVED, NOT_SAVED], 'the second game hears of its own loss');
+  backing.quota = Infinity;
+  saving.save(other);
+  assert.deepEqual(told.notices, [NOT_SAVED, NOT_SAVED, SAVED_AGAIN]);
+  assert.equal(saving.isFailing(), false);
+});
