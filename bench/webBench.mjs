@@ -51,7 +51,7 @@ function measureWeight() {
     gzipped += packed;
     console.log(`  ${name.padEnd(16)} ${kib(bytes.length).padStart(10)} ${kib(packed).padStart(10)}`);
   }
-  console.log(`  ${'all'.padEnd(16)} ${kib(raw).padStart(10)} ${kib(gzipped).padStart(10)}   target: at most 64 KiB`);
+  console.log(`  ${'all'.padEnd(16)} ${kib(raw).padStart(10)} ${kib(gzipped).padStart(10)}   target: at most 60 KiB`);
   const single = path.join(SITE_DIR, 'grimdelve.html');
   try {
     const bytes = readFileSync(single);
@@ -175,9 +175,9 @@ async function measureTimes(browser) {
     ].map(pick);
     console.log(`${label} of ${ROUNDS} loads:`);
     console.log(`  first visit, navigation to the first question: ${ms(game)}; plain page of the same ` +
-      `files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 1.5`);
+      `files unrun: ${ms(sameFiles)}; ratio ${(game / sameFiles).toFixed(2)}   target: at most 1.4`);
     console.log(`  second visit, by the service worker: ${ms(gameAgain)}; the plain page again: ` +
-      `${ms(sameFilesAgain)}; ratio ${(gameAgain / sameFilesAgain).toFixed(2)}   target: at most 1.2`);
+      `${ms(sameFilesAgain)}; ratio ${(gameAgain / sameFilesAgain).toFixed(2)}   target: at most 1.15`);
     console.log(`  plain page, one document of the same bytes: ${ms(one)}; ratio ${(game / one).toFixed(2)}`);
     console.log(`  restoring ${RESTORED_LINES} typed lines: ${ms(restore)}; ` +
       `a new game's start: ${ms(game)}; ratio ${(restore / game).toFixed(2)}   target: at most 1.8`);

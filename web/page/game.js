@@ -93,8 +93,17 @@ export function startGame(hooks, compiled) {
 // after any number of questions: so each fault is charged to the instance
 // that made it, never to another game on the page.
 export function runGame(game, seed) {
+  return runToEnd(game, game._playGrimdelveInPage, seed);
+}
+
+// Calls an export that may suspend at a read (Asyncify): a promise of its
+// end, failed with its fault. A call that suspended has left the glue's
+// Asyncify with data to rewind, and the glue settles the promise it is
+// asked for when the rewound call returns.
+function runToEnd(game, exported, ...args) {
   try {
-    return Promise.resolve(game.ccall('playGrimdelveInPage', null, ['number'], [seed], { async: true }));
+    exported(...args);
+    return game.Asyncify.currData ? game.Asyncify.whenDone() : Promise.resolve();
   } catch (error) {
     return Promise.reject(error);
   }
@@ -115,13 +124,8 @@ export async function judgeFile(compiled, fileName, nextPiece) {
     judged = (json) => resolve(JSON.parse(json));
   });
   const game = await startGame({ nextPiece, judged }, compiled);
-  const run = withBytes(game, new TextEncoder().encode(fileName), (at, length) => {
-    try {
-      return Promise.resolve(game.ccall('grimdelveJudgeSavedGame', null, ['number', 'number'], [at, length], { async: true }));
-    } catch (error) {
-      return Promise.reject(error);
-    }
-  });
+  const run = withBytes(game, new TextEncoder().encode(fileName),
+    (at, length) => runToEnd(game, game._grimdelveJudgeSavedGame, at, length));
   // A game that goes on waits for good once judged: its run never ends.
   return Promise.race([judgement, run.then(() => judgement)]);
 }

@@ -44,6 +44,19 @@ function minifyStyle(text, esbuild = 'esbuild') {
   return execFileSync(esbuild, ['--loader=css', '--minify', '--log-level=warning'], { input: text, encoding: 'utf8' });
 }
 
+// A classic script minified whole: names inside its functions are
+// shortened, and its top-level names, which are global, are kept. The
+// game's glue comes from emscripten with its whitespace taken out but its
+// names whole, and none of its code is made from strings at run time
+// (-sDYNAMIC_EXECUTION=0), so that renaming holds.
+function minifyScript(text, esbuild = 'esbuild') {
+  return execFileSync(esbuild, ['--minify', '--charset=utf8', '--log-level=warning'], {
+    input: text,
+    encoding: 'utf8',
+    maxBuffer: 64 * 1024 * 1024,
+  });
+}
+
 // Each form of the page runs one script, the game's glue and then the page's
 // code: one request and one task fewer before the game can start. It is a
 // classic script, so that it can run before the end of the document's
@@ -158,7 +171,8 @@ function main() {
   const servedNames = {
     style: placeHashed('grimdelve.css', style),
     wasm: placeHashed('game.wasm', wasm),
-    script: placeHashed('grimdelve.js', joinScript(readFileSync(built('game.js'), 'utf8'), page)),
+    script: placeHashed('grimdelve.js', joinScript(minifyScript(readFileSync(built('game.js'), 'utf8'), values.esbuild),
+      page)),
   };
   for (const icon of ICON_FILES) copyFileSync(path.join(values.icons, icon), path.join(site, 'icons', icon));
   copyFileSync(source('grimdelve.webmanifest'), path.join(site, 'grimdelve.webmanifest'));
@@ -170,7 +184,7 @@ function main() {
     served: servedNames,
     single: {
       style,
-      script: joinScript(readFileSync(values['single-glue'], 'utf8'), page),
+      script: joinScript(minifyScript(readFileSync(values['single-glue'], 'utf8'), values.esbuild), page),
       icon: readFileSync(path.join(values.icons, 'grimdelve.svg')),
     },
   });
@@ -183,16 +197,16 @@ function main() {
   // charge would delete that one's cache if its install failed.
   const precached = ['index.html', servedNames.style, servedNames.script, servedNames.wasm,
     'grimdelve.webmanifest', ...ICON_FILES.map((icon) => `icons/${icon}`)];
-  const workerTemplate = readFileSync(source('sw.js.in'), 'utf8');
+  const workerCode = readFileSync(source('sw.js.in'), 'utf8');
   const contents = precached.map((file) => `${file} ${hexDigest(readFileSync(path.join(site, file)))}\n`).join('') +
-    `sw.js.in ${hexDigest(workerTemplate)}\n`;
-  const worker = fillTemplate(workerTemplate, {
-    BUILD: hexDigest(contents, 12),
-    PRECACHE: JSON.stringify(precached),
-    GAME_FINGERPRINT: fingerprint,
-    RECORD_FORMAT: String(RECORD_FORMAT),
-  });
-  writeFileSync(path.join(site, 'sw.js'), worker);
+    `sw.js.in ${hexDigest(workerCode)}\n`;
+  const workerValues = [
+    `const FILES = ${JSON.stringify(precached)};`,
+    `const GAME_FINGERPRINT = '${fingerprint}';`,
+    `const RECORD_FORMAT = ${RECORD_FORMAT};`,
+    `const BUILD = '${hexDigest(contents, 12)}';`,
+  ].join('\n');
+  writeFileSync(path.join(site, 'sw.js'), `${workerValues}\n${minifyScript(workerCode, values.esbuild)}`);
 }
 
 if (process.argv[1] === import.meta.filename) main();
