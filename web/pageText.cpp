@@ -13,8 +13,7 @@ constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 // The code point of the well-formed UTF-8 character of this length that
 // the text starts with.
 std::uint32_t decodeUtf8(std::string_view text, std::size_t length) {
-  constexpr unsigned char LEAD_BITS[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::uint32_t codePoint = static_cast<unsigned char>(text[0]) & LEAD_BITS[length];
+  std::uint32_t codePoint = utf8Lead(static_cast<unsigned char>(text[0])).bits;
   for (std::size_t i = 1; i < length; ++i) {
     codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i]) & 0x3Fu);
   }
