@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -102,8 +103,13 @@ class Player {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
+  // A game that refused its file has ended before reading a line: what is
+  // typed to it then goes nowhere, and must not end the test with SIGPIPE.
   void type(const std::string& lines) {
-    ASSERT_EQ(::write(typing_, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    signal(SIGPIPE, SIG_IGN);
+    const ssize_t written = ::write(typing_, lines.data(), lines.size());
+    if (written < 0 && errno == EPIPE) return;
+    ASSERT_EQ(written, static_cast<ssize_t>(lines.size()));
   }
   void closeInput() {
     if (typing_ >= 0) close(typing_);
