@@ -168,6 +168,8 @@ describe('continuing on another device', () => {
     const shared = await openTab(sharer, `${site.url}?seed=1`);
     await playLines(shared, lines);
     await chooseInMenu(shared, 'Share this game');
+    // The link is made by the game, then copied: the page says so once it is.
+    await shared.getByRole('status').getByText('A link to watch this game is copied.').waitFor();
     const link = await shared.evaluate(() => navigator.clipboard.readText());
 
     const viewer = await site.openWindow();

@@ -50,6 +50,8 @@ describe('watching a shared game', () => {
     const shared = await openTab(sharer, `${site.url}?seed=1`);
     await playLines(shared, lines);
     await chooseInMenu(shared, 'Share this game');
+    // The link is made by the game, then copied: the page says so once it is.
+    await shared.getByRole('status').getByText('A link to watch this game is copied.').waitFor();
     const link = await shared.evaluate(() => navigator.clipboard.readText());
     assert.ok(link.startsWith(`${site.url}#watch=`), link);
     // The saved game's file text, deflated: its header costs some fifty
