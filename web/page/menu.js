@@ -11,12 +11,16 @@ export function createMenu({ elements }) {
     elements.menuButton.setAttribute('aria-expanded', 'true');
   }
 
+  // The button says so at once: the dialog's close event comes a task later,
+  // and a click meanwhile must open the Menu again, not find it "expanded".
   function close() {
     if (!menu.open) return;
     menu.close();
+    elements.menuButton.setAttribute('aria-expanded', 'false');
   }
 
   function onClose() {
+    if (menu.open) return; // opened again before this close was told
     elements.menuButton.setAttribute('aria-expanded', 'false');
     // A choice that opens a dialog of its own takes the focus after this;
     // that dialog gives it back here when it closes.
