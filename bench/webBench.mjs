@@ -31,27 +31,39 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-// The files the page loads: everything in the site but the offline copy and
-// the icons.
+// The files of the site: everything but the offline copy and the icons.
+// A module that the page's script imports only when a player asks for what
+// it does (the code for a phone's camera) is named by no file but the
+// script: a visit loads it then, and the first visit's weight leaves it out.
 function pageFiles() {
-  return readdirSync(SITE_DIR, { withFileTypes: true })
+  const names = readdirSync(SITE_DIR, { withFileTypes: true })
     .filter((entry) => entry.isFile() && entry.name !== 'grimdelve.html')
     .map((entry) => entry.name)
     .sort();
+  const page = readFileSync(path.join(SITE_DIR, 'index.html'), 'utf8');
+  return names.map((name) => ({ name, onDemand: name.endsWith('.js') && name !== 'sw.js' && !page.includes(name) }));
 }
 
 function measureWeight() {
   let raw = 0;
   let gzipped = 0;
+  let later = 0;
   console.log('Page weight (gzip -9):');
-  for (const name of pageFiles()) {
+  for (const { name, onDemand } of pageFiles()) {
     const bytes = readFileSync(path.join(SITE_DIR, name));
     const packed = gzipSync(bytes, { level: 9 }).length;
-    raw += bytes.length;
-    gzipped += packed;
-    console.log(`  ${name.padEnd(16)} ${kib(bytes.length).padStart(10)} ${kib(packed).padStart(10)}`);
+    if (onDemand) {
+      later += packed;
+    } else {
+      raw += bytes.length;
+      gzipped += packed;
+    }
+    console.log(`  ${name.padEnd(16)} ${kib(bytes.length).padStart(10)} ${kib(packed).padStart(10)}` +
+      `${onDemand ? '   on demand' : ''}`);
   }
-  console.log(`  ${'all'.padEnd(16)} ${kib(raw).padStart(10)} ${kib(gzipped).padStart(10)}   target: at most 60 KiB`);
+  console.log(`  ${'all a visit loads'.padEnd(16)} ${kib(raw).padStart(10)} ${kib(gzipped).padStart(10)}` +
+    '   target: at most 60 KiB');
+  console.log(`  ${'and on demand'.padEnd(16)} ${''.padStart(10)} ${kib(later).padStart(10)}`);
   const single = path.join(SITE_DIR, 'grimdelve.html');
   try {
     const bytes = readFileSync(single);

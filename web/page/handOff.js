@@ -4,7 +4,6 @@
 // camera. The link holds the game as it stands; the game here goes on as
 // before, so the two go on apart from then on.
 
-import { linkCode } from './linkCode.js';
 import { linkAddress } from './runLink.js';
 
 // Dark modules on light, in either theme, with the quiet zone that cameras
@@ -45,6 +44,8 @@ export function createHandOff({ elements, fileText, saveGame, notice }) {
       return;
     }
     href = address;
+    // The code's drawing is fetched only now: most visits never make one.
+    const { linkCode } = await import('./linkCode.js');
     const code = linkCode(href);
     if (code !== null) code.toCanvas(elements.handOffCode, CODE_COLORS);
     elements.handOffCode.hidden = code === null;

@@ -17,6 +17,7 @@ import {
   CHROMIUM,
   CHROMIUM_ARGS,
   SITE_DIR,
+  chooseInMenu,
   chromiumForTests,
   expectSameAsTerminal,
   playLines,
@@ -127,12 +128,22 @@ describe('offline after one visit', () => {
       await other.goto(`${server.url}?seed=2`);
       await waitForQuestion(other);
       await expectSameAsTerminal(other, 2, []);
+      // The code for a phone's camera, whose drawing the page fetches only
+      // when asked for, is kept offline too.
+      await drawsCode(page);
       assert.deepEqual(await page.evaluate(() => window.violations), []);
     } finally {
       await server.close();
     }
   });
 });
+
+// Asks for the code that hands the game on and waits until it is drawn.
+async function drawsCode(page) {
+  await chooseInMenu(page, 'Continue on another device');
+  await page.locator('#hand-off-code').waitFor({ state: 'visible' });
+  await page.keyboard.press('Escape');
+}
 
 // A host in front of the site that answers some addresses its own way:
 // answer(request, response) returns true when it has answered.
@@ -522,7 +533,9 @@ describe('locked down', () => {
         const page = await window.newPage();
         await watchPolicy(page);
         await page.goto(address);
-        await playLines(page, ['n', 'i', 'h', '', 'x', 'q', 'n']);
+        await playLines(page, ['n', 'i']);
+        await drawsCode(page);
+        await playLines(page, ['h', '', 'x', 'q', 'n']);
         assert.equal(await programHasEnded(page), true);
         assert.deepEqual(await page.evaluate(() => window.violations), [], address);
       }

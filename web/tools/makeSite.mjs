@@ -11,7 +11,8 @@
 
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 
@@ -30,12 +31,50 @@ const cspHash = (text) => `'sha256-${sha256(text).digest('base64')}'`;
 // function of its own, strict as a module is. It is minified, as the glue
 // is: the page is read in web/page/, and every kilobyte is felt on a phone's
 // first visit.
+function wrapBundle(bundle) {
+  return `(() => {\n'use strict';\n${bundle}\n})();\n`;
+}
+
+// The offline copy's page: every module in the one script, those the page
+// imports only when asked for among them, since a file opened from the disk
+// can load no other.
 function bundlePage(entry, esbuild = 'esbuild') {
   const bundle = execFileSync(esbuild, [entry, '--bundle', '--format=esm', '--minify', '--charset=utf8',
     '--log-level=warning'], {
     encoding: 'utf8',
   });
-  return `(() => {\n'use strict';\n${bundle}\n})();\n`;
+  return wrapBundle(bundle);
+}
+
+// The served page's: what a page imports only when asked for (the code a
+// phone's camera reads, the reading of old links) stays out of the first
+// visit, each in a module file of its own, fetched by import() relative to
+// the script. Such a module must import nothing that the page's script
+// holds: esbuild would put what the two share in a third file, which the
+// classic script could not import. { script, chunks: [{ name, text }] }.
+function bundleServedPage(entry, esbuild = 'esbuild') {
+  const outdir = mkdtempSync(path.join(tmpdir(), 'grimdelve-page-'));
+  try {
+    execFileSync(esbuild, [entry, '--bundle', '--format=esm', '--splitting', '--minify', '--charset=utf8',
+      `--outdir=${outdir}`, '--entry-names=page', '--chunk-names=[name].[hash]', '--log-level=warning']);
+    let script = readFileSync(path.join(outdir, 'page.js'), 'utf8');
+    if (/(^|[;}])(import|export)\b[^(]/.test(script)) {
+      throw new Error('the page imports a module statically: a module imported on demand shares code with it');
+    }
+    const chunks = readdirSync(outdir).filter((name) => name !== 'page.js').map((file) => {
+      const text = readFileSync(path.join(outdir, file), 'utf8');
+      if (/(^|[;}])import\b[^(]/.test(text)) throw new Error(`${file} imports another module`);
+      // Named by its content like the site's other files, so that a host
+      // may cache it for a year.
+      const name = `${file.split('.')[0]}.${hexDigest(text, 12)}.js`;
+      if (!script.includes(`"./${file}"`)) throw new Error(`the page does not name ${file}`);
+      script = script.replaceAll(`"./${file}"`, `"./${name}"`);
+      return { name, text };
+    });
+    return { script: wrapBundle(script), chunks };
+  } finally {
+    rmSync(outdir, { recursive: true, force: true });
+  }
 }
 
 // The stylesheet, minified as the script is: its comments are for its
@@ -94,7 +133,8 @@ function checkInlinable(name, text) {
 // hashes.
 function pageForms({ template, mapLayout, fingerprint, served, single }) {
   checkInlinable("map's layout", mapLayout);
-  const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: mapLayout.trim() };
+  // The layout's whitespace is for its readers in web/.
+  const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: JSON.stringify(JSON.parse(mapLayout)) };
   const servedPage = fillTemplate(template, {
     ...common,
     CONTENT_SECURITY_POLICY: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
@@ -168,11 +208,13 @@ function main() {
   const fingerprint = hexDigest(wasm, 16);
   const style = minifyStyle(readFileSync(source('grimdelve.css'), 'utf8'), values.esbuild);
   const page = bundlePage(source('page/main.js'), values.esbuild);
+  const servedBundle = bundleServedPage(source('page/main.js'), values.esbuild);
+  for (const chunk of servedBundle.chunks) writeFileSync(path.join(site, chunk.name), chunk.text);
   const servedNames = {
     style: placeHashed('grimdelve.css', style),
     wasm: placeHashed('game.wasm', wasm),
     script: placeHashed('grimdelve.js', joinScript(minifyScript(readFileSync(built('game.js'), 'utf8'), values.esbuild),
-      page)),
+      servedBundle.script)),
   };
   for (const icon of ICON_FILES) copyFileSync(path.join(values.icons, icon), path.join(site, 'icons', icon));
   copyFileSync(source('grimdelve.webmanifest'), path.join(site, 'grimdelve.webmanifest'));
@@ -196,7 +238,7 @@ function main() {
   // by the worker's own code: a new worker under the name of the one in
   // charge would delete that one's cache if its install failed.
   const precached = ['index.html', servedNames.style, servedNames.script, servedNames.wasm,
-    'grimdelve.webmanifest', ...ICON_FILES.map((icon) => `icons/${icon}`)];
+    ...servedBundle.chunks.map((chunk) => chunk.name), 'grimdelve.webmanifest', ...ICON_FILES.map((icon) => `icons/${icon}`)];
   const workerCode = readFileSync(source('sw.js.in'), 'utf8');
   const contents = precached.map((file) => `${file} ${hexDigest(readFileSync(path.join(site, file)))}\n`).join('') +
     `sw.js.in ${hexDigest(workerCode)}\n`;
