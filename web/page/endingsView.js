@@ -4,28 +4,20 @@
 
 const BLANK = '_'.repeat(16);
 
-// elements: endingsButton, endings (the dialog), endingsCount, endingsList,
-// deathsList, noDeaths, closeEndings; endings: endings.js's; facts() the
-// game's facts (game.js's gameFacts), null until it has loaded.
-export function createEndingsView({ elements, endings, facts }) {
-  function show() {
-    const known = facts();
-    if (known === null) return;
-    const summary = endings.summary({ endings: known.endingNames, deaths: known.deathCauses });
-    elements.endingsCount.textContent = `${summary.found} of ${summary.total} found`;
-    elements.endingsList.replaceChildren(...summary.endings.map(endingItem));
-    elements.deathsList.replaceChildren(...summary.deaths.map(({ cause, first }) => item(cause, first)));
-    elements.deathsList.hidden = summary.deaths.length === 0;
-    elements.noDeaths.hidden = summary.deaths.length > 0;
-    elements.endings.showModal();
-    elements.closeEndings.focus();
-  }
-
-  function wire() {
-    elements.endingsButton.addEventListener('click', show);
-  }
-
-  return { wire };
+// Fetched only when the player asks for the dialog, as few visits do.
+// elements: endings (the dialog), endingsCount, endingsList, deathsList,
+// noDeaths, closeEndings; endings: endings.js's; facts: the game's facts
+// (game.js's gameFacts), null until it has loaded.
+export function showEndings({ elements, endings, facts }) {
+  if (facts === null) return;
+  const summary = endings.summary({ endings: facts.endingNames, deaths: facts.deathCauses });
+  elements.endingsCount.textContent = `${summary.found} of ${summary.total} found`;
+  elements.endingsList.replaceChildren(...summary.endings.map(endingItem));
+  elements.deathsList.replaceChildren(...summary.deaths.map(({ cause, first }) => item(cause, first)));
+  elements.deathsList.hidden = summary.deaths.length === 0;
+  elements.noDeaths.hidden = summary.deaths.length > 0;
+  elements.endings.showModal();
+  elements.closeEndings.focus();
 }
 
 function endingItem({ name, first }) {

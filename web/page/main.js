@@ -11,7 +11,6 @@ import { createClaims } from './claims.js';
 import { askDialog } from './dialogs.js';
 import { findElements } from './elements.js';
 import { createEndings } from './endings.js';
-import { createEndingsView } from './endingsView.js';
 import { createFirstRun } from './firstRun.js';
 import { createFirstRunAsks } from './firstRunAsks.js';
 import { compileGame, NOT_LOADED, wasmPreload } from './game.js';
@@ -94,7 +93,6 @@ const preferences = createPreferences({
   },
 });
 const endings = createEndings({ store, key: records.key });
-const endingsView = createEndingsView({ elements, endings, facts: () => game.facts ?? null });
 const play = createPlay({
   elements, screen, records, map, store: runStore, game, endings,
   ringBell() {
@@ -265,7 +263,10 @@ function wirePage() {
   elements.shareGame.addEventListener('click', shareThisGame);
   handOff.wire(elements.handOffButton);
   watch.wire();
-  endingsView.wire();
+  elements.endingsButton.addEventListener('click', async () => {
+    const { showEndings } = await import('./endingsView.js');
+    showEndings({ elements, endings, facts: game.facts ?? null });
+  });
   elements.useUpdate.addEventListener('click', updates.use);
   elements.smaller.addEventListener('click', () => preferences.changeTextSize(-1));
   elements.larger.addEventListener('click', () => preferences.changeTextSize(1));
