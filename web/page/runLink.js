@@ -12,12 +12,12 @@
 
 import { fromBase64Url, toBase64Url } from './base64url.js';
 import { LARGEST_FILE } from './gameFile.js';
-import { decodeWatchLink, LONGEST_LINK } from './watchLink.js';
 
 const LINK_KINDS = Object.freeze({ watch: '#watch=', play: '#play=' });
 
-// The longest fragment taken, in characters, as for the old links.
-export { LONGEST_LINK };
+// The longest fragment taken, in characters: far more than a long game
+// needs, and short enough to paste anywhere a link is pasted.
+export const LONGEST_LINK = 65536;
 // The most text a link may unpack to: as much as the largest file the page
 // opens. Deflate packs a megabyte of one repeated answer into a few
 // thousand characters; a link that unpacks past this is refused before it
@@ -65,7 +65,8 @@ export async function decodeRunLink(payload) {
   const bytes = fromBase64Url(payload);
   if (bytes === null || bytes.length === 0) return { problem: 'damaged' };
   if (bytes[0] === OLD_LINK_FORMAT) {
-    const old = decodeWatchLink(payload);
+    const { decodeWatchBytes } = await import('./watchLink.js');
+    const old = decodeWatchBytes(bytes);
     return old.problem === undefined ? { old } : old;
   }
   if (bytes[0] !== ZLIB_FIRST_BYTE) return { problem: 'another format' };

@@ -1,7 +1,8 @@
 // The links to watch a game that earlier pages made, which still open (links
 // are made now as runLink.js says): the seed and the typed lines in the
 // address's fragment. A run replays exactly from its seed and lines, so they
-// are the whole game; they are packed into bytes and written in base64url:
+// are the whole game; they are packed into bytes and written in base64url
+// (which runLink.js reads before it hands the bytes here):
 //
 //   the link's format (1 byte), the game's version (a byte of its length,
 //   then ASCII), the seed (4 bytes, big-endian), the number of lines, each
@@ -13,21 +14,20 @@
 // first. A link of another format, or of another version of the game (whose
 // replay would be another game), is refused, as is a damaged one: the
 // number of lines and the check catch a link cut short or mistyped.
-
-import { fromBase64Url, toBase64Url } from './base64url.js';
+//
+// The page fetches this module only when such a link is opened: it imports
+// nothing, so that it stays out of the page's own script.
 
 const LINK_FORMAT = 1;
-// The longest fragment taken, in characters: far more than a long game
-// needs, and short enough to paste anywhere a link is pasted.
-export const LONGEST_LINK = 65536;
 const LONGEST_VERSION = 32;
 const LONG_LINE = 0;
 const FIRST_PRINTABLE = 0x20;
 const LAST_PRINTABLE = 0x7e;
 
-// The fragment's text for a game: what follows '#watch='. The page makes
-// these no more; tests make them to hold that they still open.
-export function encodeWatchLink({ version, seed, lines }) {
+// The bytes of a game, which base64url makes the text that follows
+// '#watch='. The page makes these no more; tests make them to hold that
+// they still open.
+export function encodeWatchBytes({ version, seed, lines }) {
   const bytes = [LINK_FORMAT, version.length, ...asciiBytes(version), ...seedBytes(seed)];
   pushNumber(bytes, lines.length);
   const utf8 = new TextEncoder();
@@ -43,15 +43,13 @@ export function encodeWatchLink({ version, seed, lines }) {
     for (const byte of encoded) bytes.push(byte);
   }
   bytes.push(...checkBytes(bytes));
-  return toBase64Url(bytes);
+  return Uint8Array.from(bytes);
 }
 
-// The game a fragment's text holds, { version, seed, lines }, or { problem }:
-// 'too long', 'damaged' or 'another format'.
-export function decodeWatchLink(text) {
-  if (text.length > LONGEST_LINK) return { problem: 'too long' };
-  const bytes = fromBase64Url(text);
-  if (bytes === null || bytes.length < 1) return { problem: 'damaged' };
+// The game that a fragment's bytes hold, { version, seed, lines }, or
+// { problem }: 'damaged' or 'another format'.
+export function decodeWatchBytes(bytes) {
+  if (bytes.length < 1) return { problem: 'damaged' };
   if (bytes[0] !== LINK_FORMAT) return { problem: 'another format' };
   if (bytes.length < 3) return { problem: 'damaged' };
   const body = bytes.subarray(0, bytes.length - 2);

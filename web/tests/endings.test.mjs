@@ -12,8 +12,8 @@ import {
   SITE_DIR,
   WALK_TO_THE_SANDS,
   axeViolations,
-  chooseInMenu,
   expectSameAsTerminal,
+  openEndings,
   openFromPicker,
   openTab,
   playLines,
@@ -34,8 +34,7 @@ const REPAIR_SHOP = ['y', 'I am ready', 'n', 'g', 'y', 's', 's'];
 
 // What the Endings dialog shows, closed again after.
 async function shownEndings(page) {
-  await chooseInMenu(page, 'Endings');
-  const dialog = page.getByRole('dialog', { name: 'Endings' });
+  const dialog = await openEndings(page);
   const shown = {
     count: await dialog.locator('#endings-count').textContent(),
     endings: await dialog.locator('#endings-list > li').evaluateAll((items) => items.map((item) =>
@@ -115,7 +114,7 @@ describe('the endings found', () => {
     assert.equal(shown.count, '2 of 17 found');
     assert.ok(onlyFound({ 11: 'Repair shop', 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
     assert.deepEqual(shown.deaths, ['Burned up on the sands']);
-    await chooseInMenu(page, 'Endings');
+    await openEndings(page);
     assert.deepEqual(await axeViolations(page), []);
     await screenshot(page, 'endings');
   });
@@ -152,8 +151,7 @@ describe('the endings found', () => {
     assert.equal(shown.count, '1 of 17 found');
     assert.ok(onlyFound({ 16: "Coward's exile" })(shown.endings), JSON.stringify(shown.endings));
     assert.deepEqual(shown.deaths, ['Drowned in the lake']);
-    await chooseInMenu(page, 'Endings');
-    assert.doesNotMatch(await page.getByRole('dialog', { name: 'Endings' }).textContent(), /Invalid/);
+    assert.doesNotMatch(await (await openEndings(page)).textContent(), /Invalid/);
   });
 
   test('a game opened from a file counts only what is played here after its lines', async () => {

@@ -337,6 +337,15 @@ export async function chooseInMenu(page, name, role = 'button') {
   await page.locator('#controls').getByRole(role, { name, exact: true }).click();
 }
 
+// Opens the Endings dialog from the Menu and waits until it is shown (the
+// page fetches its drawing when first asked); the dialog's locator.
+export async function openEndings(page) {
+  await chooseInMenu(page, 'Endings');
+  const dialog = page.getByRole('dialog', { name: 'Endings' });
+  await dialog.waitFor();
+  return dialog;
+}
+
 // Opens this file with the page's button, through the browser's file picker.
 export async function openFromPicker(page, file) {
   await openMenu(page);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import { encodeRunLink } from '../page/runLink.js';
-import { encodeWatchLink } from '../page/watchLink.js';
+import { encodeWatchBytes } from '../page/watchLink.js';
 import {
   VERSION,
   WALK_TO_THE_SANDS,
@@ -15,6 +15,7 @@ import {
   axeViolations,
   chooseInMenu,
   expectSameAsTerminal,
+  openEndings,
   openTab,
   playLines,
   savedRuns,
@@ -26,6 +27,9 @@ import {
   terminalGame,
   waitForQuestion,
 } from './support.mjs';
+
+// The text of a link that earlier pages made.
+const encodeWatchLink = (game) => Buffer.from(encodeWatchBytes(game)).toString('base64url');
 
 const site = siteInChromium();
 
@@ -123,8 +127,7 @@ describe('watching a shared game', () => {
     assert.ok(screen.endsWith('I hope you enjoyed yourself!\n'), screen.slice(-200));
     assert.ok(terminalGame(3, lines).endsWith(screen));
     assert.equal(await storageOf(page), '[[],[]]');
-    await chooseInMenu(page, 'Endings');
-    assert.equal(await page.locator('#endings-count').textContent(), '0 of 17 found');
+    assert.equal(await (await openEndings(page)).locator('#endings-count').textContent(), '0 of 17 found');
   });
 
   const good = encodeWatchLink({ version: VERSION, seed: 3, lines: ['y', 'I am ready'] });

@@ -5,8 +5,10 @@ import { test } from 'node:test';
 import {
   decodeRunLink, encodeRunLink, LARGEST_LINKED_TEXT, linkAddress, linkProblem, LONGEST_LINK, readRunLink, runLinkIn,
 } from '../../page/runLink.js';
-import { encodeWatchLink } from '../../page/watchLink.js';
+import { encodeWatchBytes } from '../../page/watchLink.js';
 
+// The text of a link that earlier pages made.
+const encodeWatchLink = (game) => Buffer.from(encodeWatchBytes(game)).toString('base64url');
 // Texts as the game writes a saved game's file; the link never looks inside.
 const header = (seed) => `GRIMDELVE saved game, format 1\nversion 2.00\nseed ${seed}\n`;
 const fileOf = (seed, lines) => header(seed) + lines.map((line) => `${line}\n`).join('');

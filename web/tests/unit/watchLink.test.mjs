@@ -1,11 +1,19 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { decodeWatchLink, encodeWatchLink, LONGEST_LINK } from '../../page/watchLink.js';
+import { decodeRunLink, LONGEST_LINK } from '../../page/runLink.js';
+import { encodeWatchBytes } from '../../page/watchLink.js';
+
+// The links that earlier pages made, read as the page reads every link.
+const encodeWatchLink = (game) => Buffer.from(encodeWatchBytes(game)).toString('base64url');
+async function decodeWatchLink(text) {
+  const decoded = await decodeRunLink(text);
+  return decoded.old ?? decoded;
+}
 
 const GAME = { version: '2.00', seed: 42, lines: ['n', 'i', 'l'] };
 
-test('a link gives back its seed and every typed line exactly, odd ones too', () => {
+test('a link gives back its seed and every typed line exactly, odd ones too', async () => {
   const CASES = [
     ['no lines at all', { ...GAME, lines: [] }],
     ['the answers of most turns', GAME],
@@ -23,7 +31,7 @@ test('a link gives back its seed and every typed line exactly, odd ones too', ()
   for (const [why, game] of CASES) {
     const text = encodeWatchLink(game);
     assert.match(text, /^[A-Za-z0-9_-]+$/, why);
-    assert.deepEqual(decodeWatchLink(text), game, why);
+    assert.deepEqual(await decodeWatchLink(text), game, why);
   }
 });
 
@@ -32,7 +40,7 @@ test('a game of one-letter answers costs little more than a byte a turn', () => 
   assert.ok(encodeWatchLink({ ...GAME, lines }).length < 300 * 1.34 + 24);
 });
 
-test('a damaged, too long or other link is refused, and says why', () => {
+test('a damaged, too long or other link is refused, and says why', async () => {
   const good = encodeWatchLink(GAME);
   const flip = (text, at) => text.slice(0, at) + (text[at] === 'A' ? 'B' : 'A') + text.slice(at + 1);
   const withFormat = (format) => {
@@ -55,7 +63,7 @@ test('a damaged, too long or other link is refused, and says why', () => {
     [withFormat(0), 'another format', 'no format'],
     ['A'.repeat(LONGEST_LINK + 1), 'too long', 'too long to be a game'],
   ];
-  for (const [text, problem, why] of CASES) assert.deepEqual(decodeWatchLink(text), { problem }, why);
+  for (const [text, problem, why] of CASES) assert.deepEqual(await decodeWatchLink(text), { problem }, why);
   // A game whose lines the check does not hold, with a correct check.
   const noUtf8 = encodeWatchLink({ ...GAME, lines: ['\u00e9'] });
   const bytes = Buffer.from(noUtf8, 'base64url');
@@ -68,5 +76,5 @@ test('a damaged, too long or other link is refused, and says why', () => {
   }
   bytes[bytes.length - 2] = high;
   bytes[bytes.length - 1] = low;
-  assert.deepEqual(decodeWatchLink(bytes.toString('base64url')), { problem: 'damaged' }, 'a line of no UTF-8');
+  assert.deepEqual(await decodeWatchLink(bytes.toString('base64url')), { problem: 'damaged' }, 'a line of no UTF-8');
 });
