@@ -102,12 +102,9 @@ std::string lowerCase(std::string_view text) {
   return lower;
 }
 
-}  // namespace
-
-std::vector<PageAnswer> pageAnswers(const Question& question) {
-  const KindRow& row = rowOf(question.kind);
+std::vector<PageAnswer> answersOf(const KindRow& row, const Offers& offers) {
   std::vector<PageAnswer> answers;
-  for (const Offer& offer : offersFor(question)) {
+  for (const Offer& offer : offers) {
     std::string label(clean(offer.name));
     if (row.numbered) label = offer.line + " " + label;
     answers.push_back({offer.line, std::move(label), offer.way});
@@ -115,12 +112,11 @@ std::vector<PageAnswer> pageAnswers(const Question& question) {
   return answers;
 }
 
-std::string pageHint(const Question& question) {
-  const KindRow& row = rowOf(question.kind);
+std::string hintOf(const KindRow& row, const Offers& offers) {
   std::string hint(row.typeWhat);
   if (row.hintEnd.empty()) return hint;
   const char* between = ": ";
-  for (const Offer& offer : offersFor(question)) {
+  for (const Offer& offer : offers) {
     hint += between;
     hint += offer.line + " " + lowerCase(clean(offer.name));
     between = ", ";
@@ -128,14 +124,26 @@ std::string pageHint(const Question& question) {
   return hint + std::string(row.hintEnd);
 }
 
+}  // namespace
+
+std::vector<PageAnswer> pageAnswers(const Question& question) {
+  return answersOf(rowOf(question.kind), offersFor(question));
+}
+
+std::string pageHint(const Question& question) {
+  return hintOf(rowOf(question.kind), offersFor(question));
+}
+
 std::string pageQuestionJson(const Question& question) {
+  const KindRow& row = rowOf(question.kind);
+  const Offers offers = offersFor(question);
   std::string json = "{\"kind\":";
-  appendJsonString(json, rowOf(question.kind).name);
+  appendJsonString(json, row.name);
   json += ",\"hint\":";
-  appendJsonString(json, pageHint(question));
+  appendJsonString(json, hintOf(row, offers));
   json += ",\"answers\":[";
   bool first = true;
-  for (const PageAnswer& answer : pageAnswers(question)) {
+  for (const PageAnswer& answer : answersOf(row, offers)) {
     if (!first) json += ',';
     first = false;
     json += "{\"line\":";
