@@ -4,19 +4,19 @@
 // game. A tab remembers its run in its session storage, so that a reload
 // goes on with it. Which run a tab plays first is firstRun.js's rule.
 
+// The names of the locks that open tabs hold.
+async function heldLocks(locks) {
+  if (!locks) return new Set();
+  const { held } = await locks.query();
+  return new Set(held.map((lock) => lock.name));
+}
+
 // locks: navigator.locks, or null where the browser has none; session: a
 // store (storage.js) of the tab's session storage; records: records.js's;
 // newId() makes a run's id.
 export function createClaims({ locks, session, records, newId }) {
   let releaseLock = null; // lets go of the lock of the run this tab plays
   let claiming = null; // the run whose lock this tab asked for last
-
-  // The names of the locks that open tabs hold.
-  async function heldLocks() {
-    if (!locks) return new Set();
-    const { held } = await locks.query();
-    return new Set(held.map((lock) => lock.name));
-  }
 
   // Makes the run with this id the one this tab plays: lets go of the lock of
   // the run before and takes this one's, unless another tab holds it (false).
@@ -87,7 +87,7 @@ export function createClaims({ locks, session, records, newId }) {
     if (runs.length === 0) return { held: null, claimed: null };
     let asked = own ?? runs[0];
     if (await claim(asked.id)) return { held: null, claimed: asked.id };
-    const held = await heldLocks();
+    const held = await heldLocks(locks);
     for (const run of ownRunFirst(runs.filter((run) => !held.has(records.recordKey(run.id))))) {
       // A tab that has asked for another lock meanwhile (a new game) plays that.
       if (claiming !== asked.id) break;
@@ -101,7 +101,7 @@ export function createClaims({ locks, session, records, newId }) {
   // for here when the choice was made without it (held null): after the
   // game has started, not before.
   async function pruneAbandoned(runs, held, elsewhere) {
-    records.prune(runs, held ?? (await heldLocks()), elsewhere);
+    records.prune(runs, held ?? (await heldLocks(locks)), elsewhere);
   }
 
   return {

@@ -30,18 +30,88 @@ const SVG = 'http://www.w3.org/2000/svg';
 // on); askDialog(dialog, safeButton); failing() tells whether the saved
 // game's writes fail, while which the map waits.
 export function createMapView({ elements, store, key, layout, wayWords, askDialog, failing }) {
-  const isRoom = (id) => Object.hasOwn(layout, id);
   const map = { ...emptyMap(), current: 0, shownCurrent: 0, changed: false };
-  // The player's zoom, 1 for labels at the text's size; null: the whole map
-  // fitted to its pane, as it opens until the player zooms.
-  let zoom = null;
-  const pinch = new Map(); // the touches on the drawing, by pointer
+  const record = createMapRecord(map, store, key, layout, failing, draw);
+  const zoom = createMapZoom(elements, store, key);
+
+  function onForget(place) {
+    askDialog(elements.confirmForgetMap, elements.keepMap).then((answer) => {
+      if (answer !== 'forget') return;
+      record.forget(place);
+      draw();
+    });
+  }
+
+  function shown() {
+    return elements.mapButton.getAttribute('aria-expanded') === 'true';
+  }
+
+  function show(visible) {
+    elements.mapButton.setAttribute('aria-expanded', String(visible));
+    elements.map.hidden = !visible;
+    if (visible) draw();
+  }
+
+  function toggle() {
+    const visible = !shown();
+    store.set(key('map-shown'), visible ? 'yes' : 'no');
+    show(visible);
+    // Over the text, on a narrow window, the map takes the keys until closed.
+    if (visible && getComputedStyle(elements.map).position === 'absolute') elements.hideMap.focus();
+  }
+
+  function hide() {
+    const focused = elements.map.contains(document.activeElement);
+    store.set(key('map-shown'), 'no');
+    show(false);
+    if (focused) elements.mapButton.focus();
+  }
+
+  function onKeyDown(event) {
+    if (zoom.onKeyDown(event) || event.key !== 'Escape') return;
+    event.preventDefault();
+    hide();
+  }
+
+  function draw() {
+    const words = wayWords();
+    if (!shown() || words === null) return;
+    const placed = [...map.rooms.keys()].filter((id) => layout[id]);
+    elements.mapEmpty.hidden = placed.length > 0;
+    elements.mapListTitle.hidden = placed.length === 0;
+    if (placed.length === 0) {
+      elements.mapDrawing.replaceChildren();
+      elements.mapRooms.replaceChildren();
+      return;
+    }
+    const svg = drawing(map, layout, placed);
+    elements.mapDrawing.replaceChildren(svg);
+    elements.mapRooms.replaceChildren(...placed.map((id) => listItem(map, id, words)));
+    zoom.scale();
+    if (map.shownCurrent !== map.current) {
+      map.shownCurrent = map.current;
+      showHere(elements.mapDrawing);
+    }
+  }
+
+  return {
+    ...record, onForget, onKeyDown, onListClick: (event) => pickRoom(elements.mapDrawing, event), wire: zoom.wire,
+    load() {
+      record.load();
+      zoom.load();
+    },
+    draw, show, toggle, hide,
+    startsShown: () => store.get(key('map-shown')) === 'yes',
+  };
+}
+
+// The map as this place keeps it in storage, and as its other tabs change it.
+function createMapRecord(map, store, key, layout, failing, draw) {
+  const isRoom = (id) => Object.hasOwn(layout, id);
 
   function load() {
     const text = store.get(key('map'));
     if (text !== null) Object.assign(map, parseMap(text, isRoom));
-    const kept = Number(store.get(key('map-zoom')));
-    if (kept > 0 && kept <= 1) zoom = kept;
   }
 
   // Kept while the run's own record fits: a full storage gives the room to
@@ -75,67 +145,33 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
     draw();
   }
 
-  function onForget(place) {
-    askDialog(elements.confirmForgetMap, elements.keepMap).then((answer) => {
-      if (answer !== 'forget') return;
-      forget(map, { ...place, cleared: Date.now() });
-      map.changed = true;
-      store.remove(key('map'));
-      save();
-      draw();
-    });
+  function forgetAll(place) {
+    forget(map, { ...place, cleared: Date.now() });
+    map.changed = true;
+    store.remove(key('map'));
+    save();
   }
 
-  function shown() {
-    return elements.mapButton.getAttribute('aria-expanded') === 'true';
-  }
+  return { load, save, dropped, step, onStorage, forget: forgetAll };
+}
 
-  function show(visible) {
-    elements.mapButton.setAttribute('aria-expanded', String(visible));
-    elements.map.hidden = !visible;
-    if (visible) draw();
-  }
+// How large the drawing is in its window: as the player zooms it (by the
+// buttons, the keys, the wheel or two fingers), or fitted to the window.
+function createMapZoom(elements, store, key) {
+  const view = elements.mapDrawing;
+  // The player's zoom, 1 for labels at the text's size; null: the whole map
+  // fitted to its pane, as it opens until the player zooms.
+  let zoom = null;
+  const pinch = new Map(); // the touches on the drawing, by pointer
 
-  function toggle() {
-    const visible = !shown();
-    store.set(key('map-shown'), visible ? 'yes' : 'no');
-    show(visible);
-    // Over the text, on a narrow window, the map takes the keys until closed.
-    if (visible && getComputedStyle(elements.map).position === 'absolute') elements.hideMap.focus();
-  }
-
-  function hide() {
-    const focused = elements.map.contains(document.activeElement);
-    store.set(key('map-shown'), 'no');
-    show(false);
-    if (focused) elements.mapButton.focus();
-  }
-
-  function draw() {
-    const words = wayWords();
-    if (!shown() || words === null) return;
-    const placed = [...map.rooms.keys()].filter((id) => layout[id]);
-    elements.mapEmpty.hidden = placed.length > 0;
-    elements.mapListTitle.hidden = placed.length === 0;
-    if (placed.length === 0) {
-      elements.mapDrawing.replaceChildren();
-      elements.mapRooms.replaceChildren();
-      return;
-    }
-    const svg = drawing(map, layout, placed);
-    elements.mapDrawing.replaceChildren(svg);
-    elements.mapRooms.replaceChildren(...placed.map((id) => listItem(map, id, words)));
-    scale();
-    if (map.shownCurrent !== map.current) {
-      map.shownCurrent = map.current;
-      showHere();
-    }
+  function load() {
+    const kept = Number(store.get(key('map-zoom')));
+    if (kept > 0 && kept <= 1) zoom = kept;
   }
 
   // The scale that shows every room inside the drawing's window at its
   // tallest, but never larger than the text.
   function fitted(svg) {
-    const view = elements.mapDrawing;
     const style = getComputedStyle(view);
     const em = parseFloat(style.fontSize) / UNITS_PER_EM;
     const { width, height } = svg.viewBox.baseVal;
@@ -144,22 +180,15 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
 
   // Sizes the drawing at the player's zoom, or fitted to its window.
   function scale() {
-    const svg = elements.mapDrawing.querySelector('svg');
+    const svg = view.querySelector('svg');
     // A hidden map has no window to fit.
-    if (!svg || elements.mapDrawing.clientWidth === 0) return null;
+    if (!svg || view.clientWidth === 0) return null;
     const fit = fitted(svg);
     const at = zoom === null ? fit : Math.max(fit, zoom);
     const { width, height } = svg.viewBox.baseVal;
     svg.style.width = `${(width / UNITS_PER_EM) * at}em`;
     svg.style.height = `${(height / UNITS_PER_EM) * at}em`;
     return { fit, at };
-  }
-
-  // Only the drawing's own window moves: the pane stays where the player has
-  // put it.
-  function showHere() {
-    const here = elements.mapDrawing.querySelector('.here');
-    if (here) elements.mapDrawing.scrollBy(offsetToCenter(elements.mapDrawing, here));
   }
 
   // Zooms by this factor, between the whole map and labels at the text's
@@ -171,7 +200,16 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
     zoom = wanted <= scaled.fit * 1.001 ? null : wanted;
     store.set(key('map-zoom'), zoom === null ? 'fit' : String(zoom));
     scale();
-    showHere();
+    showHere(view);
+  }
+
+  // The zoom keys, on the drawing itself: whether the key was one.
+  function onKeyDown(event) {
+    const factor = { '+': ZOOM_STEP, '=': ZOOM_STEP, '-': 1 / ZOOM_STEP, _: 1 / ZOOM_STEP }[event.key];
+    if (!factor || event.target !== view || event.ctrlKey || event.metaKey) return false;
+    event.preventDefault();
+    zoomBy(factor);
+    return true;
   }
 
   function onWheel(event) {
@@ -193,47 +231,18 @@ export function createMapView({ elements, store, key, layout, wayWords, askDialo
     if (event.type === 'pointermove' && before > 0 && after > 0) zoomBy(after / before);
   }
 
-  // A room of the list shows itself on the drawing.
-  function onListClick(event) {
-    const id = event.target.closest('.map-room')?.dataset.room;
-    const figure = id && elements.mapDrawing.querySelector(`[data-room="${id}"]`);
-    if (!figure) return;
-    const still = matchMedia('(prefers-reduced-motion: reduce)').matches;
-    elements.mapDrawing.scrollIntoView({ block: 'nearest', behavior: still ? 'instant' : 'smooth' });
-    elements.mapDrawing.scrollBy({
-      ...offsetToCenter(elements.mapDrawing, figure), behavior: still ? 'instant' : 'smooth',
-    });
-    for (const picked of elements.mapDrawing.querySelectorAll('.picked')) picked.classList.remove('picked');
-    figure.classList.add('picked');
-  }
-
-  function onKeyDown(event) {
-    const zoomKey = { '+': ZOOM_STEP, '=': ZOOM_STEP, '-': 1 / ZOOM_STEP, _: 1 / ZOOM_STEP }[event.key];
-    if (zoomKey && event.target === elements.mapDrawing && !event.ctrlKey && !event.metaKey) {
-      event.preventDefault();
-      zoomBy(zoomKey);
-    } else if (event.key === 'Escape') {
-      event.preventDefault();
-      hide();
-    }
-  }
-
   function wire() {
     elements.zoomIn.addEventListener('click', () => zoomBy(ZOOM_STEP));
     elements.zoomOut.addEventListener('click', () => zoomBy(1 / ZOOM_STEP));
-    elements.mapDrawing.addEventListener('wheel', onWheel, { passive: false });
+    view.addEventListener('wheel', onWheel, { passive: false });
     for (const type of ['pointerdown', 'pointermove', 'pointerup', 'pointercancel']) {
-      elements.mapDrawing.addEventListener(type, onPointer);
+      view.addEventListener(type, onPointer);
     }
     // A pane of another size (a turned phone, a larger text) fits again.
-    new ResizeObserver(() => scale()).observe(elements.mapDrawing);
+    new ResizeObserver(() => scale()).observe(view);
   }
 
-  return {
-    load, save, dropped, step, onStorage, onForget, onListClick, onKeyDown, wire,
-    draw, show, toggle, hide,
-    startsShown: () => store.get(key('map-shown')) === 'yes',
-  };
+  return { load, scale, onKeyDown, wire };
 }
 
 function drawing(map, layout, placed) {
@@ -334,6 +343,25 @@ function roomFigure(map, id, room, at) {
     }));
   }
   return group;
+}
+
+// A room of the list shows itself on the drawing: view, its window.
+function pickRoom(view, event) {
+  const id = event.target.closest('.map-room')?.dataset.room;
+  const figure = id && view.querySelector(`[data-room="${id}"]`);
+  if (!figure) return;
+  const behavior = matchMedia('(prefers-reduced-motion: reduce)').matches ? 'instant' : 'smooth';
+  view.scrollIntoView({ block: 'nearest', behavior });
+  view.scrollBy({ ...offsetToCenter(view, figure), behavior });
+  for (const picked of view.querySelectorAll('.picked')) picked.classList.remove('picked');
+  figure.classList.add('picked');
+}
+
+// Only the drawing's own window moves: the pane stays where the player has
+// put it.
+function showHere(view) {
+  const here = view.querySelector('.here');
+  if (here) view.scrollBy(offsetToCenter(view, here));
 }
 
 // How far apart two touches are; 0 for fewer or more.

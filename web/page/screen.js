@@ -26,23 +26,8 @@ export function createScreen({ log, question, notices, dismiss }) {
   function show() {
     const { items, dropAll, asked } = scrollback.take();
     if (dropAll) log.replaceChildren();
-    const fresh = [];
-    let page = log.lastElementChild;
-    const newPage = () => {
-      page = document.createElement('pre');
-      fresh.push(page);
-    };
-    if (page === null) newPage();
-    for (const item of items) {
-      if (item.clear) {
-        newPage();
-      } else if (item.echo !== undefined) {
-        page.append(echoElement(item.echo), '\n');
-      } else {
-        appendText(page, item.text, item.passages);
-      }
-    }
-    log.append(...fresh);
+    const fresh = layOut(log, items);
+    const page = log.lastElementChild;
     trimScreen(log, scrollback);
     const named = asked === null ? null : questionOf(asked);
     if (named !== null) question.textContent = named;
@@ -116,6 +101,29 @@ export function createScreen({ log, question, notices, dismiss }) {
       return atEnd;
     },
   };
+}
+
+// Lays out the items that waited on the screen, each clear on a new page
+// (a <pre>) that joins the log whole, once filled: the pages that are new.
+function layOut(log, items) {
+  const fresh = [];
+  let page = log.lastElementChild;
+  const newPage = () => {
+    page = document.createElement('pre');
+    fresh.push(page);
+  };
+  if (page === null) newPage();
+  for (const item of items) {
+    if (item.clear) {
+      newPage();
+    } else if (item.echo !== undefined) {
+      page.append(echoElement(item.echo), '\n');
+    } else {
+      appendText(page, item.text, item.passages);
+    }
+  }
+  log.append(...fresh);
+  return fresh;
 }
 
 // Removes the oldest lines once the screen holds more than its scrollback.

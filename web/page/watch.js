@@ -14,13 +14,74 @@ import { linkProblem } from './runLink.js';
 // watching); screen: the page's; game: see main.js; playSeed(seed) leaves
 // to play that seed, playOn({ seed, lines }) to play the watched game on.
 export function createWatch({ elements, screen, game, playSeed, playOn }) {
+  const playback = createPlayback(elements, screen, playSeed, playOn);
+  const title = document.title;
+
+  // Shows the page as a place for watching, not playing.
+  function enter() {
+    document.title = `${title}: watching a shared game`;
+    elements.watching.hidden = false;
+    elements.typing.hidden = true;
+    elements.field.disabled = true;
+    elements.ended.hidden = true;
+    for (const element of elements.shownWhilePlaying) element.hidden = true;
+  }
+
+  function leave() {
+    document.title = title;
+    elements.watching.hidden = true;
+    elements.typing.hidden = false;
+    for (const element of elements.shownWhilePlaying) element.hidden = false;
+  }
+
+  // Plays the link's game, once loaded, if it is of this version of the
+  // game; otherwise the page goes back to its usual state and the sentence
+  // that says why is the answer. link: runLink.js's game, whose version is
+  // named only by an old link (a new one was judged by this game already).
+  async function watch(link) {
+    enter();
+    playback.start(link);
+    screen.reset();
+    screen.setBusy(true);
+    const instance = await startGame({
+      showText: screen.write,
+      clearScreen: screen.clear,
+      nextLine: playback.nextLine,
+      programEnded: () => playback.end('The shared game is over.'),
+    }, game.compiled);
+    game.facts ??= gameFacts(instance);
+    if (link.version !== undefined && link.version !== game.version) {
+      leave();
+      return linkProblem('watch', 'another version', { linkVersion: link.version, version: game.version });
+    }
+    screen.keepEndInView();
+    runGame(instance, link.seed).catch((error) => {
+      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
+      console.warn('GRIMDELVE stopped:', error);
+      playback.end('The shared game stopped working here.');
+    });
+    return null;
+  }
+
+  return { wire: playback.wire, watch };
+}
+
+// The link's lines given to the game a turn at a time, as the player or the
+// clock says, and the bar that tells how far the game has come and, at its
+// end, where the viewer may go from there.
+function createPlayback(elements, screen, playSeed, playOn) {
   let lines = [];
   let turn = 0;
   let playing = true;
   let waiting = null; // gives the game its next line
   let timer = 0;
   let seed = null;
-  const title = document.title;
+
+  function start(link) {
+    ({ seed, lines } = link);
+    elements.seed.textContent = String(seed);
+    showTurn();
+  }
 
   function setPlaying(on) {
     playing = on;
@@ -79,55 +140,6 @@ export function createWatch({ elements, screen, game, playSeed, playOn }) {
     (goesOn ? elements.watchPlayOn : elements.watchOwn).focus();
   }
 
-  // Shows the page as a place for watching, not playing.
-  function enter() {
-    document.title = `${title}: watching a shared game`;
-    elements.watching.hidden = false;
-    elements.typing.hidden = true;
-    elements.field.disabled = true;
-    elements.ended.hidden = true;
-    for (const element of elements.shownWhilePlaying) element.hidden = true;
-  }
-
-  function leave() {
-    document.title = title;
-    elements.watching.hidden = true;
-    elements.typing.hidden = false;
-    for (const element of elements.shownWhilePlaying) element.hidden = false;
-  }
-
-  // Plays the link's game, once loaded, if it is of this version of the
-  // game; otherwise the page goes back to its usual state and the sentence
-  // that says why is the answer. link: runLink.js's game, whose version is
-  // named only by an old link (a new one was judged by this game already).
-  async function watch(link) {
-    enter();
-    seed = link.seed;
-    lines = link.lines;
-    elements.seed.textContent = String(seed);
-    showTurn();
-    screen.reset();
-    screen.setBusy(true);
-    const instance = await startGame({
-      showText: (text, passages) => screen.write(text, passages),
-      clearScreen: () => screen.clear(),
-      nextLine,
-      programEnded: () => reachEnd('The shared game is over.'),
-    }, game.compiled);
-    game.facts ??= gameFacts(instance);
-    if (link.version !== undefined && link.version !== game.version) {
-      leave();
-      return linkProblem('watch', 'another version', { linkVersion: link.version, version: game.version });
-    }
-    screen.keepEndInView();
-    runGame(instance, seed).catch((error) => {
-      if (!(error instanceof WebAssembly.RuntimeError)) throw error;
-      console.warn('GRIMDELVE stopped:', error);
-      reachEnd('The shared game stopped working here.');
-    });
-    return null;
-  }
-
   function wire() {
     elements.watchPlay.addEventListener('click', () => setPlaying(!playing));
     elements.watchNext.addEventListener('click', nextTurn);
@@ -136,7 +148,7 @@ export function createWatch({ elements, screen, game, playSeed, playOn }) {
     elements.watchPlayOn.addEventListener('click', () => playOn({ seed, lines }));
   }
 
-  return { wire, watch };
+  return { start, nextLine, end: reachEnd, wire };
 }
 
 // "Share this game": a link to watch the run on the screen, copied, or shown
