@@ -283,7 +283,6 @@ function wirePage() {
     map.hide();
     keepEndInViewNow();
   });
-  map.wire();
   elements.forgetMap.addEventListener('click', () => map.onForget(play.place()));
   elements.map.addEventListener('keydown', (event) => {
     map.onKeyDown(event);
