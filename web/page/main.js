@@ -13,7 +13,7 @@ import { findElements } from './elements.js';
 import { createEndings } from './endings.js';
 import { createFirstRun } from './firstRun.js';
 import { createFirstRunAsks } from './firstRunAsks.js';
-import { compileGame, NOT_LOADED, wasmPreload } from './game.js';
+import { compileGame, gameFacts, NOT_LOADED, runGame, startGame, wasmPreload } from './game.js';
 import { judgeLinkedText } from './gameFile.js';
 import { createGameFileMenu } from './gameFileMenu.js';
 import { createHandOff } from './handOff.js';
@@ -29,7 +29,6 @@ import { createScreen } from './screen.js';
 import { createStore } from './storage.js';
 import { createTyping } from './typing.js';
 import { createUpdates } from './updates.js';
-import { createWatch, shareGame } from './watch.js';
 
 const elements = findElements();
 
@@ -142,18 +141,25 @@ const gameFiles = createGameFileMenu({
   },
   focusField,
 });
-const watch = createWatch({
-  elements, screen, game, playSeed: (seed) => location.assign(linkToSeed(seed)),
-  // The watched game as a link to play on with: the page takes it up as it
-  // takes any such link.
-  playOn: async ({ seed, lines }) => {
-    const text = await gameFiles.encode(seed, lines);
-    if (text === null) return;
-    const href = await linkAddress('play', text, location.href);
-    if (href === null) screen.notice('This game is too long to go in a link: it can only be watched.');
-    else location.assign(href);
-  },
-});
+// The watch view, fetched only when a link to watch is opened.
+async function createWatchView() {
+  const { createWatch } = await import('./watch.js');
+  const view = createWatch({
+    elements, screen, game, playSeed: (seed) => location.assign(linkToSeed(seed)),
+    // The watched game as a link to play on with: the page takes it up as it
+    // takes any such link.
+    playOn: async ({ seed, lines }) => {
+      const text = await gameFiles.encode(seed, lines);
+      if (text === null) return;
+      const href = await linkAddress('play', text, location.href);
+      if (href === null) screen.notice('This game is too long to go in a link: it can only be watched.');
+      else location.assign(href);
+    },
+    startGame, runGame, gameFacts, linkProblem,
+  });
+  view.wire();
+  return view;
+}
 const handOff = createHandOff({
   elements, fileText: () => gameFiles.fileText(), saveGame: gameFiles.save, notice: screen.notice,
 });
@@ -236,7 +242,15 @@ async function copyLink() {
 // A link to watch the game on the screen, finished or not.
 async function shareThisGame() {
   const text = await gameFiles.fileText({ over: true });
-  if (text !== null) await shareGame(await linkAddress('watch', text, location.href), screen.notice);
+  if (text === null) return;
+  const href = await linkAddress('watch', text, location.href);
+  if (href === null) {
+    screen.notice('This game is too long to share as a link: save it to a file instead.');
+    return;
+  }
+  await offerLink(href, {
+    copied: 'A link to watch this game is copied.', shown: 'The link to watch this game is',
+  }, screen.notice);
 }
 
 // ---- Controls
@@ -262,7 +276,6 @@ function wirePage() {
   elements.saveTranscript.addEventListener('click', saveTranscript);
   elements.shareGame.addEventListener('click', shareThisGame);
   handOff.wire(elements.handOffButton);
-  watch.wire();
   elements.endingsButton.addEventListener('click', async () => {
     const { showEndings } = await import('./endingsView.js');
     showEndings({ elements, endings, facts: game.facts ?? null });
@@ -317,7 +330,7 @@ async function startWatching(link) {
   let problem = null;
   try {
     const read = await readLink(link);
-    problem = read.problem ?? (await watch.watch(read.game));
+    problem = read.problem ?? (await (await createWatchView()).watch(read.game));
   } catch {
     screen.notice(NOT_LOADED);
     return;

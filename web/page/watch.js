@@ -4,16 +4,19 @@
 // drawn on the map or counted among the endings, and the page writes nothing
 // to the browser's storage while it plays.
 
-import { gameFacts, runGame, startGame } from './game.js';
-import { offerLink } from './offer.js';
-import { linkProblem } from './runLink.js';
+//
+// The page fetches this module only when a link to watch is opened: it
+// imports nothing, and is given what it needs of the page's other modules.
 
 // elements: watching (the bar), watchText, watchPlay, watchNext, watchSpeed,
 // watchOwn, watchPlayOn, seed, typing, ended, field, and shownWhilePlaying
 // (the controls that act on a game of the player's own, hidden while
 // watching); screen: the page's; game: see main.js; playSeed(seed) leaves
-// to play that seed, playOn({ seed, lines }) to play the watched game on.
-export function createWatch({ elements, screen, game, playSeed, playOn }) {
+// to play that seed, playOn({ seed, lines }) to play the watched game on;
+// startGame, runGame, gameFacts: game.js's; linkProblem: runLink.js's.
+export function createWatch({
+  elements, screen, game, playSeed, playOn, startGame, runGame, gameFacts, linkProblem,
+}) {
   const playback = createPlayback(elements, screen, playSeed, playOn);
   const title = document.title;
 
@@ -149,17 +152,4 @@ function createPlayback(elements, screen, playSeed, playOn) {
   }
 
   return { start, nextLine, end: reachEnd, wire };
-}
-
-// "Share this game": a link to watch the run on the screen, copied, or shown
-// where the browser will not copy it. href: the link, or null for a game too
-// long to go in one.
-export async function shareGame(href, notice) {
-  if (href === null) {
-    notice('This game is too long to share as a link: save it to a file instead.');
-    return;
-  }
-  await offerLink(href, {
-    copied: 'A link to watch this game is copied.', shown: 'The link to watch this game is',
-  }, notice);
 }
