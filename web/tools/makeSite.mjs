@@ -220,7 +220,9 @@ function main() {
   copyFileSync(source('grimdelve.webmanifest'), path.join(site, 'grimdelve.webmanifest'));
 
   const { servedPage, singlePage } = pageForms({
-    template: readFileSync(source('page.html.in'), 'utf8'),
+    // The template's indenting is for its readers in web/; the page holds
+    // no <pre> or <textarea> whose text it would change.
+    template: readFileSync(source('page.html.in'), 'utf8').replace(/\n[ \t]+/g, '\n'),
     mapLayout: readFileSync(source('mapLayout.json'), 'utf8'),
     fingerprint,
     served: servedNames,
