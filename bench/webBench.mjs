@@ -6,9 +6,9 @@ import { gzipSync } from 'node:zlib';
 
 import {
   SITE_DIR,
-  VERSION,
   launchChromium,
   randomSession,
+  savedGameText,
   serveSite,
   terminalGame,
 } from '../web/tests/support.mjs';
@@ -110,7 +110,7 @@ function writePlainPages(files) {
 function savedRecord(seed, lines) {
   const page = readFileSync(path.join(SITE_DIR, 'index.html'), 'utf8');
   const fingerprint = /<meta name="grimdelve-game" content="([^"]*)"/.exec(page)[1];
-  return { format: 2, version: VERSION, fingerprint, seed, lines, updated: Date.now() };
+  return { format: 3, fingerprint, updated: Date.now(), game: savedGameText(seed, lines) };
 }
 
 function plant(page, record) {
@@ -141,7 +141,7 @@ async function timeLoads(browser, url, { mark, record, visits = 1 } = {}) {
     if (mark) {
       await page.locator('#screen[aria-busy="false"]').waitFor();
       times.push(await page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark));
-      if (record && (await page.locator('kbd').count()) === 0 && record.lines.length) {
+      if (record && (await page.locator('kbd').count()) === 0) {
         throw new Error('the saved run was not restored');
       }
     } else {

@@ -296,6 +296,19 @@ const char* answer(std::string text) {
   return answerText.c_str();
 }
 
+// count typed lines, their code units one after another at text, the count
+// of each at lengths, each cut as the game would have cut it on reading it.
+std::vector<std::string> typedLinesOf(const char16_t* text, const std::uint32_t* lengths,
+                                      std::size_t count) {
+  std::vector<std::string> lines;
+  lines.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    lines.emplace_back(typedText(bytesOfPageText({text, lengths[i]})));
+    text += lengths[i];
+  }
+  return lines;
+}
+
 }  // namespace
 
 // ---- The exports the page calls (game.js and gameFile.js)
@@ -368,13 +381,52 @@ EMSCRIPTEN_KEEPALIVE double grimdelveSeed(const char* text, std::size_t length) 
 EMSCRIPTEN_KEEPALIVE const char* grimdelveEncodeSavedGame(std::uint32_t seed, const char16_t* text,
                                                           const std::uint32_t* lengths,
                                                           std::size_t count) {
-  std::vector<std::string> lines;
-  lines.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    lines.emplace_back(typedText(bytesOfPageText({text, lengths[i]})));
-    text += lengths[i];
+  return answer(
+      encodeSavedGame({std::string(VERSION_NUMBER), seed, typedLinesOf(text, lengths, count)}));
+}
+
+// The lines that the file of grimdelveEncodeSavedGame gives these typed
+// lines after its header, each with its line end, so that the page's record
+// of a game grows by a line as the player types one instead of being
+// written anew.
+EMSCRIPTEN_KEEPALIVE const char* grimdelveEncodeTypedLines(const char16_t* text,
+                                                           const std::uint32_t* lengths,
+                                                           std::size_t count) {
+  std::string lines;
+  for (const std::string& typed : typedLinesOf(text, lengths, count)) lines += savedGameLine(typed);
+  return answer(std::move(lines));
+}
+
+// The game a saved game's whole text holds (UTF-8, length bytes), read as
+// the terminal reads a file but not replayed: the page's own record of a
+// game, which a replay judged when it was written. As JSON: {"seed":42,
+// "lines":["n","g"]}, the lines as the page keeps them, or {"problem":
+// "..."}, the reader's sentence naming the file fileName (UTF-8, nameLength
+// bytes).
+EMSCRIPTEN_KEEPALIVE const char* grimdelveReadSavedGame(const char* text, std::size_t length,
+                                                        const char* fileName,
+                                                        std::size_t nameLength) {
+  bool given = false;
+  SavedGameReader reader(
+      [&given, text, length] {
+        const std::string_view piece = given ? std::string_view{} : std::string_view{text, length};
+        given = true;
+        return piece;
+      },
+      {fileName, nameLength});
+  std::string json = "{\"seed\":";
+  if (reader.readHeader()) {
+    json += std::to_string(reader.seed()) + ",\"lines\":[";
+    while (const std::optional<std::string_view> typed = reader.nextTypedLine()) {
+      if (json.back() != '[') json += ',';
+      appendPageJsonString(json, *typed);
+    }
+    json += "]}";
   }
-  return answer(encodeSavedGame({std::string(VERSION_NUMBER), seed, std::move(lines)}));
+  if (reader.problem().empty()) return answer(std::move(json));
+  json = "{\"problem\":";
+  appendJsonString(json, reader.problem());
+  return answer(json + "}");
 }
 
 // Judges a saved game's file as the terminal's grimdelve --game does

@@ -4,6 +4,8 @@
 // game. A tab remembers its run in its session storage, so that a reload
 // goes on with it. Which run a tab plays first is firstRun.js's rule.
 
+import { played, readable } from './records.js';
+
 // The names of the locks that open tabs hold.
 async function heldLocks(locks) {
   if (!locks) return new Set();
@@ -62,18 +64,17 @@ export function createClaims({ locks, session, records, newId }) {
   // stands in for it.
   function ownRunFirst(runs) {
     const own = ownRunId();
-    const played = (run) => run.lines.length > 0;
     return runs.sort((a, b) => (b.id === own) - (a.id === own) || played(b) - played(a));
   }
 
   // The locks of the first run are asked for while the game loads, and the
-  // browser's answers take about as long. Runs are judged by their game's
-  // fingerprint here; the version, which only the loaded game tells, is
-  // checked after. saved: every saved run as read now, so that a long one is
+  // browser's answers take about as long. Of the records this page reads,
+  // runs are judged by their game's fingerprint here; the version, which
+  // only the loaded game tells, is checked after. saved: every saved run as read now, so that a long one is
   // read once; own: the run this tab played before a reload, if any;
   // settled: which run this tab has claimed, and the runs other tabs hold.
-  function whileLoading(saved, { format, fingerprint }) {
-    const runs = ownRunFirst(saved.filter((run) => run.format === format && run.fingerprint === fingerprint));
+  function whileLoading(saved, { fingerprint }) {
+    const runs = ownRunFirst(saved.filter((run) => readable(run) && run.fingerprint === fingerprint));
     const own = runs.find((run) => run.id === ownRunId()) ?? null;
     return { saved, own, settled: settle(runs, own) };
   }

@@ -17,7 +17,7 @@ export function createFirstRun({ records, claims, builds, game, newId, keptBuild
   // Asked for the moment the page starts, while the game compiles: the
   // saved runs read once, and the locks of the likeliest asked for.
   function whileLoading() {
-    return claims.whileLoading(records.savedRuns(), { format: RECORD_FORMAT, fingerprint: game.fingerprint });
+    return claims.whileLoading(records.savedRuns(), { fingerprint: game.fingerprint });
   }
 
   // The run the tab plays, once the game has loaded (its version known);

@@ -5,14 +5,15 @@
 import { seedFromAddress, setAddressSeed } from './address.js';
 import { gameOf } from './builds.js';
 import { askDialog, linkReplacesSaved } from './dialogs.js';
+import { played, unplayed } from './records.js';
 
 export function createFirstRunAsks({ elements, builds, screen }) {
   // A game begun in another build of the page is finished there, where that
   // build is still kept; otherwise the player is told, and its record stays.
   // True when the tab is leaving for that build.
   async function finishElsewhere(others) {
-    const played = others.filter((run) => gameOf(run) !== null && Array.isArray(run.lines) && run.lines.length > 0);
-    for (const run of played) {
+    const toFinish = others.filter((run) => gameOf(run) !== null && !unplayed(run));
+    for (const run of toFinish) {
       const build = await builds.buildFor(run);
       if (build === null) continue;
       elements.otherVersionText.textContent =
@@ -23,8 +24,8 @@ export function createFirstRunAsks({ elements, builds, screen }) {
       location.assign(build.address);
       return true;
     }
-    const named = played.length > 0 ? ` (seed ${played[0].seed})` : '';
-    screen.notice(`A game saved by another version of GRIMDELVE${named} is kept for that version; ` +
+    const named = toFinish.find(played);
+    screen.notice(`A game saved by another version of GRIMDELVE${named ? ` (seed ${named.seed})` : ''} is kept for that version; ` +
       'this one cannot go on with it, so a new game begins.');
     return false;
   }

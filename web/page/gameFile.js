@@ -4,7 +4,8 @@
 // never restates the format, so that both sides agree on every byte and
 // refuse a bad file in the same words.
 
-import { answer, judgeFile, withUnits } from './game.js';
+import { answer, judgeFile, typedLine, withBytes, withUnits } from './game.js';
+import { plainTypedLines } from './recordText.js';
 
 // A name that tells the player's files apart: the seed and the day.
 export function savedGameFileName(seed, date) {
@@ -17,6 +18,40 @@ export function encodeSavedGame(game, seed, lines) {
   return withUnits(game, lines, (at, lengths, count) => answer(game, game._grimdelveEncodeSavedGame(seed, at, lengths, count)));
 }
 
+// The lines that the file's text gains for more typed lines, each with its
+// line end: what follows the text of encodeSavedGame for the lines before.
+export function encodeTypedLines(game, lines) {
+  return withUnits(game, lines, (at, lengths, count) => answer(game, game._grimdelveEncodeTypedLines(at, lengths, count)));
+}
+
+// The game in a saved game's whole text, read by the game as it reads a
+// file but not replayed: { seed, lines }, or { problem }, naming the text
+// as fileName.
+export function readSavedText(game, text, fileName) {
+  const encoder = new TextEncoder();
+  return withBytes(game, encoder.encode(text), (at, length) => withBytes(game, encoder.encode(fileName),
+    (name, nameLength) => JSON.parse(answer(game, game._grimdelveReadSavedGame(at, length, name, nameLength)))));
+}
+
+// How a run keeps its saved game on this instance of the game, for run.js:
+// a line as the game keeps it, and the record's text, written by the game
+// and grown a line at a time. A text is split into its lines by the page
+// where nothing in it is escaped, which is as quick as reading the record,
+// and read by the game otherwise.
+export function savedGameKeeping(game) {
+  return {
+    cut: (line) => typedLine(game, line),
+    text: (seed, lines) => encodeSavedGame(game, seed, lines),
+    moreText: (lines) => encodeTypedLines(game, lines),
+    linesOf(text) {
+      const lines = plainTypedLines(text);
+      if (lines !== null) return lines;
+      const read = readSavedText(game, text, 'saved game');
+      return read.problem === undefined ? read.lines : null;
+    },
+  };
+}
+
 // A file the game reads but the page's saved games could not keep: the page
 // keeps a run's lines one to a line, so none may hold a line end. Null when
 // there is none.
@@ -25,9 +60,10 @@ export function lineEndProblem(fileName, lines) {
   return `A typed line of '${fileName}' holds a line end, which a game on this page cannot keep.`;
 }
 
-// The largest file the page opens. The browser's record of a run takes up
-// to four times the file's bytes (a one-letter line is two bytes of the
-// file and four characters of JSON, at two bytes each), and a page gets
+// The largest file the page opens. The browser's record of a run, the
+// file's text in JSON, takes up to four times the file's bytes (an empty
+// line is one byte of the file and two characters of JSON, at two bytes
+// each), and a page gets
 // about 5 million characters of storage: a larger file's game could never
 // be kept.
 export const LARGEST_FILE = 1 << 20;

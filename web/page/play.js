@@ -1,7 +1,8 @@
 // Plays runs on the page: starts the game for one, and carries what the run
 // (run.js) and the game say to the screen, the map and the pad.
 
-import { gameFacts, NOT_LOADED, runGame, startGame, typedLine } from './game.js';
+import { gameFacts, NOT_LOADED, runGame, startGame } from './game.js';
+import { savedGameKeeping } from './gameFile.js';
 import { createRun } from './run.js';
 import { createSaving } from './saving.js';
 import { createRecall } from './typedLine.js';
@@ -141,7 +142,11 @@ export function createPlay({
     const chosen = await choose(instance, () => current === run);
     // null: the tab is leaving for another build of the page.
     if (current !== run || chosen === null) return;
-    const restored = run.begin(chosen, (line) => typedLine(instance, line));
+    const restored = run.begin(chosen, savedGameKeeping(instance));
+    if (restored === null) {
+      failed(run, new Error('the saved game could not be read'));
+      return;
+    }
     screen.setQuiet(run.restoring);
     // Up brings back the lines of a restored run as well.
     for (const line of restored) recall.add(line);

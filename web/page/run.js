@@ -22,32 +22,46 @@ export const STOPPED = 'The game stopped working. A new game begins.';
 export function createRun({
   store, records, saving, clock, nextTask, view, sliceMs = RESTORE_SLICE_MS, linesBetweenClocks = LINES_BETWEEN_CLOCKS,
 }) {
-  let cut = null; // what the game keeps of a typed line, once it has loaded
+  let keeping = null; // how the game keeps a typed line and its saved game, once it has loaded
   let wake = null; // wakes the game waiting for the player's next line
   let retired = false; // replaced by another run: it plays no further
   const slice = createSlice({ clock, sliceMs, linesBetweenClocks });
 
   // lines[next] is the line the game reads next; transcript, everything
-  // shown, typed lines included; saved: a record of it is stored.
+  // shown, typed lines included; text: the run as the saved game's file
+  // text, its record's, once the game has loaded; saved: a record of it is
+  // stored.
   const run = {
     id: null, seed: null, lines: [], next: 0, restoring: false, over: false, failed: false, transcript: [],
-    saved: false,
+    text: null, saved: false,
 
-    // The run chosen once the game has loaded: { id, seed, lines }, with
-    // cutLine(line), the game's rule for what it keeps of a typed line.
-    // Lines typed while it loaded follow the restored ones, cut to what
-    // counts now. Gives the lines it restores.
-    begin(chosen, cutLine) {
-      cut = cutLine;
+    // The run chosen once the game has loaded: { id, seed } with its typed
+    // lines, or a saved run's text as game (see records.js), and keeping,
+    // the game's rules (gameFile.js's savedGameKeeping): cut(line), what it
+    // keeps of a typed line; text(seed, lines), the saved game's text;
+    // moreText(lines), what that text grows by for more lines; and
+    // linesOf(text), the typed lines of a text it wrote, or null for one it
+    // cannot read. Lines typed while it loaded follow the restored ones, cut
+    // to what counts now. Gives the lines it restores, or null when a saved
+    // run's text cannot be read.
+    begin(chosen, gameKeeping) {
+      keeping = gameKeeping;
       run.id = chosen.id;
       run.seed = chosen.seed;
-      run.lines = chosen.lines.concat(run.lines.map(cut));
-      run.restoring = chosen.lines.length > 0;
+      const restored = chosen.lines ?? keeping.linesOf(chosen.game);
+      if (restored === null) {
+        run.restoring = true;
+        return null;
+      }
+      const early = run.lines.map(keeping.cut);
+      run.lines = restored.concat(early);
+      run.text = (chosen.game ?? keeping.text(run.seed, restored)) + (early.length > 0 ? keeping.moreText(early) : '');
+      run.restoring = restored.length > 0;
       // A game opened from a file has no record yet, a reloaded one has its own.
       run.saved = store.usable && records.stored(run.id);
       slice.begin();
       saving.save(run);
-      return chosen.lines;
+      return restored;
     },
 
     // The game's text, kept for the transcript; true when its bell is to
@@ -86,8 +100,9 @@ export function createRun({
     // the lines as kept.
     send(typed) {
       if (run.over || retired) return [];
-      const kept = typed.map((line) => (cut ? cut(line) : line));
+      const kept = keeping ? typed.map(keeping.cut) : typed;
       run.lines.push(...kept);
+      if (run.text !== null) run.text += keeping.moreText(kept);
       saving.save(run);
       if (wake) {
         const woken = wake;

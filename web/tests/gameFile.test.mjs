@@ -192,6 +192,13 @@ test('a terminal-made file of odd bytes plays here to the terminal\'s screen, an
       `the screen is not the end of the terminal's\n--- screen ---\n${screen.slice(-800)}\n--- terminal ---\n${terminal.slice(-800)}`);
     const saved = await saveFromPage(page, folder.dir);
     assert.deepEqual(readFileSync(path.join(folder.dir, saved)), readFileSync(file));
+    // Kept in the browser as the game wrote it, and brought back by a
+    // reload to the same screen and the same bytes.
+    await page.reload();
+    await waitForQuestion(page);
+    assert.equal(await screenWithoutEchoes(page), screen);
+    const again = await saveFromPage(page, folder.dir);
+    assert.deepEqual(readFileSync(path.join(folder.dir, again)), readFileSync(file));
   } finally {
     folder.remove();
   }

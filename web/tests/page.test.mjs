@@ -312,6 +312,7 @@ describe('autosave', () => {
     ['not JSON at all', 'grimdelve.run', '{"format":1,"seed":', /damaged/],
     ['a record of the wrong shape', 'grimdelve.run', `{"format":1,"version":"${VERSION}","seed":-4,"lines":"n"}`, /damaged/],
     ['a line end inside a line', 'grimdelve:/:run:planted', `{"format":2,"version":"${VERSION}","fingerprint":"x","seed":4,"lines":["n\\nq"]}`, /damaged/],
+    ['a text that is no saved game', 'grimdelve:/:run:planted', '{"format":3,"fingerprint":"x","updated":1,"game":"n\\n"}', /damaged/],
     ['a run of another version of the game', 'grimdelve:/:run:planted', '{"format":2,"version":"1.00","fingerprint":"x","seed":4,"lines":["n"]}', /another version/],
   ];
   for (const [name, key, stored, message] of BAD_RECORDS) {

@@ -17,6 +17,7 @@ import {
   playLines,
   programHasEnded,
   randomSession,
+  readRecord,
   runTerminal,
   savedGameText,
   sameOrigin,
@@ -252,11 +253,11 @@ describe('any length restores', () => {
     const page = await openTab(window, `${site.url}?seed=9`);
     // A run that never ends by itself: no "n", so no play-again is ever refused.
     const lines = randomSession(9, 200_000).filter((line) => !/^n/i.test(line)).slice(0, 150_000);
-    await page.evaluate((lines) => {
+    await page.evaluate((game) => {
       const key = Object.keys(localStorage).find((name) => name.includes(':run:'));
       const record = JSON.parse(localStorage.getItem(key));
-      localStorage.setItem(key, JSON.stringify({ ...record, lines }));
-    }, lines);
+      localStorage.setItem(key, JSON.stringify({ ...record, game }));
+    }, savedGameText(9, lines));
     await page.reload();
     await page.locator('#screen[aria-busy="false"]').waitFor({ timeout: 120_000 });
     await expectGame(page, 9, lines);
@@ -305,7 +306,7 @@ describe('any length restores', () => {
     }));
     assert.deepEqual(held, runs);
     // Put aside, as the notice says: kept, out of the way.
-    assert.deepEqual(aside.map((text) => [JSON.parse(text).seed, JSON.parse(text).lines]), [[3, ['n', 'i']]]);
+    assert.deepEqual(aside.map((text) => [readRecord(text).seed, readRecord(text).lines]), [[3, ['n', 'i']]]);
   });
 });
 
@@ -392,7 +393,7 @@ describe('records that know their game', () => {
     ['another version', { format: 2, version: '1.00', fingerprint: 'f', seed: 4, lines: ['n'], updated: 1 }],
     ['the same version of another build', { format: 2, version: VERSION, fingerprint: 'another', seed: 4, lines: ['n'], updated: 1 }],
     // A rollback, or a stale page: a newer page's record, in a shape this one does not know.
-    ['a newer page', { format: 3, game: { seed: 4, typed: 'n i' } }],
+    ['a newer page', { format: 4, game: { seed: 4, typed: 'n i' } }],
   ];
   for (const [name, record] of OTHERS) {
     test(`a game saved by ${name} is kept for it, and the player told`, async () => {

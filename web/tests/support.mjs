@@ -356,16 +356,70 @@ export async function openFromPicker(page, file) {
   await chooser.setFiles(file);
 }
 
-// The saved runs of the page's place, by their ids, parsed.
-export function savedRuns(page) {
-  return page.evaluate(() => {
+// The saved runs of the page's place, by their ids, parsed; a record that
+// holds its saved game's text is given with the version, seed and typed
+// lines in that text as well.
+export async function savedRuns(page) {
+  const texts = await page.evaluate(() => {
     const runs = {};
     for (const key of Object.keys(localStorage)) {
       const match = /^grimdelve:.*:run:(.+)$/.exec(key);
-      if (match) runs[match[1]] = JSON.parse(localStorage.getItem(key));
+      if (match) runs[match[1]] = localStorage.getItem(key);
     }
     return runs;
   });
+  return Object.fromEntries(Object.entries(texts).map(([id, text]) => [id, readRecord(text)]));
+}
+
+// A stored record, parsed, with the game in its text read as above.
+export function readRecord(text) {
+  const record = JSON.parse(text);
+  return typeof record.game === 'string' ? { ...record, ...readSavedGameText(record.game) } : record;
+}
+
+// The version, seed and typed lines of a saved game's text, each line as the
+// page keeps it: escaped bytes back as they were, and any byte of no UTF-8
+// character as the page's string holds it, U+DC00 plus the byte.
+export function readSavedGameText(text) {
+  const [, version, seed, ...lines] = text.split('\n');
+  lines.pop();
+  const bytesOf = (line) => {
+    const bytes = [];
+    for (const [, hex, backslash, character] of line.matchAll(/\\x([0-9A-F]{2})|(\\\\)|([^\\])/gsu)) {
+      if (hex !== undefined) bytes.push(Number.parseInt(hex, 16));
+      else bytes.push(...new TextEncoder().encode(backslash === undefined ? character : '\\'));
+    }
+    return bytes;
+  };
+  return {
+    version: version.slice('version '.length), seed: Number(seed.slice('seed '.length)),
+    lines: lines.map((line) => pageString(bytesOf(line))),
+  };
+}
+
+// Bytes as the page's string: each UTF-8 character as itself, every other
+// byte as U+DC00 plus the byte.
+function pageString(bytes) {
+  const decoder = new TextDecoder('utf-8', { fatal: true });
+  let text = '';
+  for (let at = 0; at < bytes.length;) {
+    const lead = bytes[at];
+    const length = lead < 0x80 ? 1 : lead >= 0xc2 && lead < 0xe0 ? 2 : lead >= 0xe0 && lead < 0xf0 ? 3 : lead >= 0xf0 && lead < 0xf5 ? 4 : 0;
+    let character = null;
+    try {
+      if (length > 0) character = decoder.decode(new Uint8Array(bytes.slice(at, at + length)));
+    } catch {
+      character = null;
+    }
+    if (character === null || at + length > bytes.length) {
+      text += String.fromCharCode(0xdc00 + lead);
+      at += 1;
+    } else {
+      text += character;
+      at += length;
+    }
+  }
+  return text;
 }
 
 // Everything the page keeps in the browser: both storages, every byte.

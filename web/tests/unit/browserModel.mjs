@@ -10,7 +10,7 @@ import { createRecords } from '../../page/records.js';
 import { createRun } from '../../page/run.js';
 import { createSaving, LATEST_NOT_SAVED, NOT_SAVED } from '../../page/saving.js';
 import { createStore } from '../../page/storage.js';
-import { FakeLockManager, FakeStorage, settle } from './fakes.mjs';
+import { FakeLockManager, FakeStorage, PLAIN_KEEPING, settle } from './fakes.mjs';
 
 export const GAME = { version: '2.00', fingerprint: 'f00d' };
 
@@ -66,7 +66,7 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
   });
   const view = { echo() {}, waiting() {}, answered() {} };
   const run = createRun({ store, records, saving, clock: () => 0, nextTask: settle, view });
-  run.begin(chosen, (line) => line);
+  run.begin(chosen, PLAIN_KEEPING);
   // The rule answers only with a run whose lock this tab holds.
   const heldItsLock = browser.locks.held.get(records.recordKey(run.id)) === locks;
   await settle();

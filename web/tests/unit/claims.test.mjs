@@ -6,6 +6,7 @@ import { test } from 'node:test';
 import { createRecords, RECORD_FORMAT } from '../../page/records.js';
 import { createStore } from '../../page/storage.js';
 import { GAME, newBrowser, openTab } from './browserModel.mjs';
+import { plainText } from './fakes.mjs';
 
 test('two tabs play two games, and each reload goes on with its own', async () => {
   const browser = newBrowser();
@@ -92,7 +93,7 @@ test('empty tabs opened beside a played game never push it out', async () => {
 
 test('games saved by another build are kept for it, and offered to finish there', async () => {
   const browser = newBrowser();
-  const theirs = JSON.stringify({ format: RECORD_FORMAT, version: '2.00', fingerprint: 'another', seed: 4, lines: ['n'] });
+  const theirs = JSON.stringify({ format: RECORD_FORMAT, fingerprint: 'another', updated: 1, game: plainText(4, ['n']) });
   browser.local.setItem('grimdelve:/:run:theirs', theirs);
   const tab = await openTab(browser);
   assert.deepEqual(tab.run.lines, []);
@@ -108,7 +109,7 @@ test('games saved by another build are kept for it, and offered to finish there'
 
 test("another build's game that nobody typed in is dropped unless a tab holds it, and never offered", async () => {
   const browser = newBrowser();
-  const empty = JSON.stringify({ format: RECORD_FORMAT, version: '2.00', fingerprint: 'another', seed: 4, lines: [] });
+  const empty = JSON.stringify({ format: RECORD_FORMAT, fingerprint: 'another', updated: 1, game: plainText(4, []) });
   const newer = JSON.stringify({ format: RECORD_FORMAT + 1, lines: [] });
   browser.local.setItem('grimdelve:/:run:empty', empty);
   browser.local.setItem('grimdelve:/:run:newer', newer);

@@ -76,3 +76,23 @@ export class FakeLockManager {
 
 // Lets pending promise callbacks run.
 export const settle = () => new Promise((resolve) => setImmediate(resolve));
+
+// The saved game's text that the game writes for typed lines holding
+// nothing it escapes, as the records hold it.
+export function plainText(seed, lines, version = '2.00') {
+  return `GRIMDELVE saved game, format 1\nversion ${version}\nseed ${seed}\n${lines.map((line) => `${line}\n`).join('')}`;
+}
+
+// How the game keeps a run's saved game (gameFile.js's savedGameKeeping), for
+// lines it keeps as typed and writes unescaped.
+export const PLAIN_KEEPING = {
+  cut: (line) => line,
+  text: (seed, lines) => plainText(seed, lines),
+  moreText: (lines) => lines.map((line) => `${line}\n`).join(''),
+  linesOf: (text) => text.split('\n').slice(3, -1),
+};
+
+// The typed lines a stored record of the page holds.
+export function recordLines(stored) {
+  return JSON.parse(stored).game.split('\n').slice(3, -1);
+}

@@ -12,7 +12,7 @@ import { test } from 'node:test';
 import fc from 'fast-check';
 
 import { newBrowser, openTab } from './browserModel.mjs';
-import { settle } from './fakes.mjs';
+import { recordLines, settle } from './fakes.mjs';
 
 const KEY = (id) => `grimdelve:/:run:${id}`;
 
@@ -113,7 +113,7 @@ function checkNothingLost(browser, games, told, steps) {
       assert.ok(named || game.toldFull, `game ${id} (seed ${game.seed}) vanished untold after ${JSON.stringify(steps)}`);
       continue;
     }
-    const kept = JSON.parse(text).lines;
+    const kept = recordLines(text);
     assert.deepEqual(kept, game.lines.slice(0, kept.length), `game ${id} holds lines it was never typed`);
     if (kept.length < game.lines.length) assert.ok(game.toldFull, `game ${id} lost moves untold`);
   }

@@ -1,13 +1,18 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { createRecords, KEPT_ABANDONED, parseRecord, RECORD_FORMAT, storageScope } from '../../page/records.js';
+import {
+  createRecords, KEPT_ABANDONED, LINES_FORMAT, parseRecord, RECORD_FORMAT, storageScope,
+} from '../../page/records.js';
 import { createStore } from '../../page/storage.js';
-import { FakeStorage } from './fakes.mjs';
+import { newBrowser, openTab } from './browserModel.mjs';
+import { FakeStorage, plainText } from './fakes.mjs';
 
 const GAME = { version: '2.00', fingerprint: 'f00d' };
 const SCOPE = 'grimdelve:/:';
-const good = { format: RECORD_FORMAT, version: '2.00', fingerprint: 'f00d', seed: 3, lines: ['n', 'i'], updated: 5 };
+const good = { format: RECORD_FORMAT, fingerprint: 'f00d', updated: 5, game: plainText(3, ['n', 'i']) };
+// A record of the pages before, which held the seed and the lines themselves.
+const lined = { format: LINES_FORMAT, version: '2.00', fingerprint: 'f00d', seed: 3, lines: ['n', 'i'], updated: 5 };
 
 function setUp({ quota, items = {} } = {}) {
   const backing = new FakeStorage({ quota, items });
@@ -23,20 +28,26 @@ function setUp({ quota, items = {} } = {}) {
 test('a stored record is taken only in its whole, checked shape', () => {
   const CASES = [
     [JSON.stringify(good), true, 'a good record'],
+    [JSON.stringify({ ...good, game: plainText(3, []) }), true, 'a game nobody typed in'],
+    [JSON.stringify({ ...good, game: ['n'] }), false, 'a game that is no text'],
+    [JSON.stringify({ ...good, game: 'n\ni\n' }), false, 'a text with no header'],
+    [JSON.stringify({ ...good, game: plainText(3, ['n']).slice(0, -1) }), false, 'a text cut short of its line end'],
+    [JSON.stringify({ ...good, game: plainText(2 ** 32, ['n']) }), false, 'a seed past 32 bits'],
+    [JSON.stringify(lined), true, "a good record of the pages before"],
     ['{"format":2', false, 'not JSON'],
     ['null', false, 'null'],
     ['[2, "2.00", 3, []]', false, 'an array'],
-    [JSON.stringify({ ...good, format: '2' }), false, 'a format that is no integer'],
-    [JSON.stringify({ ...good, version: 2 }), false, 'a version that is no string'],
-    [JSON.stringify({ ...good, seed: -1 }), false, 'a negative seed'],
-    [JSON.stringify({ ...good, seed: 2 ** 32 }), false, 'a seed past 32 bits'],
-    [JSON.stringify({ ...good, seed: 1.5 }), false, 'a seed that is no whole number'],
-    [JSON.stringify({ ...good, lines: 'n' }), false, 'lines that are no list'],
-    [JSON.stringify({ ...good, lines: ['n\ns'] }), false, 'a line holding a line feed'],
-    [JSON.stringify({ ...good, lines: ['n\r'] }), false, 'a line holding a carriage return'],
-    [JSON.stringify({ ...good, lines: [7] }), false, 'a line that is no string'],
+    [JSON.stringify({ ...lined, format: '2' }), false, 'a format that is no integer'],
+    [JSON.stringify({ ...lined, version: 2 }), false, 'a version that is no string'],
+    [JSON.stringify({ ...lined, seed: -1 }), false, 'a negative seed'],
+    [JSON.stringify({ ...lined, seed: 2 ** 32 }), false, 'a seed past 32 bits'],
+    [JSON.stringify({ ...lined, seed: 1.5 }), false, 'a seed that is no whole number'],
+    [JSON.stringify({ ...lined, lines: 'n' }), false, 'lines that are no list'],
+    [JSON.stringify({ ...lined, lines: ['n\ns'] }), false, 'a line holding a line feed'],
+    [JSON.stringify({ ...lined, lines: ['n\r'] }), false, 'a line holding a carriage return'],
+    [JSON.stringify({ ...lined, lines: [7] }), false, 'a line that is no string'],
     [JSON.stringify({ ...good, format: 99, extra: { any: 'thing' } }), true, 'a future format is still a record'],
-    [JSON.stringify({ format: 3, moves: 'n i' }), true, "a future format's own shape is not judged here"],
+    [JSON.stringify({ format: RECORD_FORMAT + 1, moves: 'n i' }), true, "a future format's own shape is not judged here"],
     [JSON.stringify({ format: 1, seed: 'x' }), true, 'nor an older format'],
   ];
   for (const [text, taken, why] of CASES) assert.equal(parseRecord(text) !== null, taken, why);
@@ -47,7 +58,7 @@ test('saved runs: damaged ones are thrown away with a notice, other games kept u
     [`${SCOPE}run:a`]: JSON.stringify({ ...good, updated: 1 }),
     [`${SCOPE}run:b`]: JSON.stringify({ ...good, fingerprint: 'another game', updated: 3 }),
     [`${SCOPE}run:c`]: JSON.stringify({ format: RECORD_FORMAT + 1, turns: 'n i', updated: 2 }),
-    [`${SCOPE}run:d`]: JSON.stringify({ ...good, version: '1.00', updated: 4 }),
+    [`${SCOPE}run:d`]: JSON.stringify({ ...good, game: plainText(3, ['n'], '1.00'), updated: 4 }),
     [`${SCOPE}run:e`]: 'not a record',
     'grimdelve:/other/:run:f': JSON.stringify(good),
   };
@@ -61,10 +72,11 @@ test('saved runs: damaged ones are thrown away with a notice, other games kept u
 
 test('a save that does not fit says false and leaves the last record that did', () => {
   const { backing, records } = setUp({ quota: 400 });
-  const run = { id: 'x', seed: 3, lines: ['n'] };
+  const run = { id: 'x', seed: 3, lines: ['n'], text: plainText(3, ['n']) };
   assert.equal(records.save(run), true);
   const before = backing.getItem(`${SCOPE}run:x`);
   run.lines.push('y'.repeat(400));
+  run.text += `${'y'.repeat(400)}\n`;
   assert.equal(records.save(run), false);
   assert.equal(backing.getItem(`${SCOPE}run:x`), before);
 });
@@ -93,7 +105,9 @@ test('the single record of earlier pages becomes a run of its own, if this versi
 });
 
 test(`exactly the ${KEPT_ABANDONED} newest games nobody plays are kept, played ones before empty ones`, () => {
-  const run = (id, lines, updated) => ({ id, seed: updated, lines, updated });
+  const run = (id, lines, updated) => ({
+    id, format: RECORD_FORMAT, seed: updated, typed: lines.length, text: plainText(updated, lines), updated,
+  });
   // Newest first, as savedRuns gives them.
   const CASES = [
     {
@@ -133,10 +147,37 @@ test('each copy of the page keeps its records under its own place', () => {
 
 test("a game that cannot be brought back is put aside, not deleted", () => {
   const { backing, records } = setUp();
-  records.save({ id: 'x', seed: 3, lines: ['n'] });
+  records.save({ id: 'x', seed: 3, lines: ['n'], text: plainText(3, ['n']) });
   const text = backing.getItem(`${SCOPE}run:x`);
   records.putAside('x');
   assert.equal(backing.getItem(`${SCOPE}run:x`), null);
   assert.equal(backing.getItem(`${SCOPE}aside:x`), text);
   assert.deepEqual(records.savedRuns(), []);
+});
+
+test("the records of the pages before play on as they did, and are written in this page's format", async () => {
+  const KEY = `${SCOPE}run:old`;
+  const CASES = [
+    // why, what is stored, whether the tab plays it on, what stays as it was
+    ['a record that held the seed and the lines', { [KEY]: JSON.stringify(lined) }, true, []],
+    ['the single record of the first pages', { 'grimdelve.run': JSON.stringify({ format: 1, version: '2.00', seed: 3, lines: ['n', 'i'] }) }, true, []],
+    ['a record of another build', { [KEY]: JSON.stringify({ ...lined, fingerprint: 'another' }) }, false, [KEY]],
+    ['a record of another version', { [KEY]: JSON.stringify({ ...lined, version: '1.00' }) }, false, [KEY]],
+    ['the single record of another version', { 'grimdelve.run': JSON.stringify({ format: 1, version: '1.00', seed: 3, lines: ['n'] }) }, false, ['grimdelve.run']],
+  ];
+  for (const [why, items, playsOn, kept] of CASES) {
+    const browser = newBrowser();
+    for (const [name, text] of Object.entries(items)) browser.local.setItem(name, text);
+    const tab = await openTab(browser);
+    for (const name of kept) assert.equal(browser.local.getItem(name), items[name], why);
+    if (!playsOn) {
+      assert.deepEqual(tab.run.lines, [], why);
+      continue;
+    }
+    assert.deepEqual([tab.run.seed, tab.run.lines], [3, ['n', 'i']], why);
+    assert.equal(browser.local.getItem('grimdelve.run'), null, why);
+    tab.type('l');
+    const stored = browser.local.getItem(`${SCOPE}run:${tab.run.id}`);
+    assert.deepEqual(JSON.parse(stored), { format: RECORD_FORMAT, fingerprint: 'f00d', updated: browser.now, game: plainText(3, ['n', 'i', 'l']) }, why);
+  }
 });

@@ -5,7 +5,7 @@ import { createRecords } from '../../page/records.js';
 import { createRun } from '../../page/run.js';
 import { createSaving } from '../../page/saving.js';
 import { createStore } from '../../page/storage.js';
-import { FakeStorage, settle } from './fakes.mjs';
+import { FakeStorage, PLAIN_KEEPING, plainText, recordLines, settle } from './fakes.mjs';
 
 const SCOPE = 'grimdelve:/:';
 const KEY = `${SCOPE}run:a`;
@@ -32,7 +32,7 @@ function setUp({ items = {}, usable = true, linesBetweenClocks = 1 } = {}) {
       answered: () => told.push('answered'),
     },
   });
-  const lines = () => JSON.parse(backing.getItem(KEY))?.lines ?? null;
+  const lines = () => (backing.getItem(KEY) === null ? null : recordLines(backing.getItem(KEY)));
   return { backing, run, told, time, lines };
 }
 
@@ -55,7 +55,7 @@ test('a restored run hands its lines over at once within a slice of time, and af
   ];
   for (const [linesBetweenClocks, clock, expected, tasks] of CASES) {
     const { run, time } = setUp({ linesBetweenClocks });
-    run.begin({ id: 'a', seed: 3, lines: expected.map((_, i) => `l${i}`) }, (line) => line);
+    run.begin({ id: 'a', seed: 3, lines: expected.map((_, i) => `l${i}`) }, PLAIN_KEEPING);
     const got = [];
     for (const now of clock) {
       time.now = now;
@@ -70,7 +70,7 @@ test('past the restored lines the game waits for the player, and a line sent wak
   const { run, told, lines } = setUp();
   // Typed while the game loaded: kept as the game cuts it, after the restored.
   run.send(['x\u001by']);
-  const restored = run.begin({ id: 'a', seed: 3, lines: ['n'] }, (line) => line.split('\u001b').at(-1));
+  const restored = run.begin({ id: 'a', seed: 3, lines: ['n'] }, { ...PLAIN_KEEPING, cut: (line) => line.split('\u001b').at(-1) });
   assert.deepEqual([restored, run.lines, run.restoring], [['n'], ['n', 'y'], true]);
   assert.deepEqual(lines(), ['n', 'y']);
   assert.deepEqual([await readLine(run), await readLine(run)], [{ at: 'once', line: 'n' }, { at: 'once', line: 'y' }]);
@@ -88,7 +88,7 @@ test('past the restored lines the game waits for the player, and a line sent wak
 
 test("the bell rings for what is played, never for what a restored run says again", () => {
   const { run } = setUp();
-  run.begin({ id: 'a', seed: 3, lines: ['n'] }, (line) => line);
+  run.begin({ id: 'a', seed: 3, lines: ['n'] }, PLAIN_KEEPING);
   assert.deepEqual([run.show('Ding', true), run.show('Quiet', false)], [false, false]);
   run.lineNow();
   run.nextLine();
@@ -105,7 +105,7 @@ test('a run that ends is forgotten; one that fails is put aside and says how it 
   ];
   for (const [how, restoring, left, said] of CASES) {
     const { run, backing } = setUp();
-    run.begin({ id: 'a', seed: 3, lines: restoring ? ['n'] : [] }, (line) => line);
+    run.begin({ id: 'a', seed: 3, lines: restoring ? ['n'] : [] }, PLAIN_KEEPING);
     const message = run[how]();
     const why = `${how}, restoring ${restoring}`;
     assert.equal(message, said, why);
@@ -121,7 +121,7 @@ test('a run that ends is forgotten; one that fails is put aside and says how it 
 
 test('a run replaced by another is never woken, and takes no lines', async () => {
   const { run, told } = setUp();
-  run.begin({ id: 'a', seed: 3, lines: ['n', 's'] }, (line) => line);
+  run.begin({ id: 'a', seed: 3, lines: ['n', 's'] }, PLAIN_KEEPING);
   run.retire();
   assert.equal(run.lineNow(), null);
   let woken = false;
@@ -136,8 +136,26 @@ test('a run replaced by another is never woken, and takes no lines', async () =>
 
 test('a run in a storage that is no storage plays on and writes nothing', () => {
   const { run, backing } = setUp({ usable: false });
-  run.begin({ id: 'a', seed: 3, lines: [] }, (line) => line);
+  run.begin({ id: 'a', seed: 3, lines: [] }, PLAIN_KEEPING);
   run.send(['n']);
   assert.deepEqual([run.lines, run.saved, backing.items.size], [['n'], false, 0]);
   assert.equal(run.fail(), 'The game stopped working. A new game begins.');
+});
+
+test("a saved run's text is kept as it was and grows by each line typed; one the game cannot read is put aside", () => {
+  const { run, backing } = setUp();
+  const text = plainText(3, ['n', 's']);
+  const written = [];
+  const keeping = { ...PLAIN_KEEPING, text: (seed, lines) => written.push(lines) && PLAIN_KEEPING.text(seed, lines) };
+  assert.deepEqual(run.begin({ id: 'a', seed: 3, game: text }, keeping), ['n', 's']);
+  run.send(['e', 'w']);
+  run.send(['i']);
+  assert.deepEqual(written, [], 'never written anew');
+  assert.equal(JSON.parse(backing.getItem(KEY)).game, `${text}e\nw\ni\n`);
+
+  const stored = JSON.stringify({ format: 3, fingerprint: 'f', updated: 1, game: 'no saved game' });
+  const unread = setUp({ items: { [KEY]: stored } });
+  assert.equal(unread.run.begin({ id: 'a', seed: 3, game: 'no saved game' }, { ...PLAIN_KEEPING, linesOf: () => null }), null);
+  assert.equal(unread.run.fail(), 'Your saved game could not be brought back and has been put aside. A new game begins.');
+  assert.deepEqual([unread.backing.getItem(KEY), unread.backing.getItem(`${SCOPE}aside:a`)], [null, stored]);
 });

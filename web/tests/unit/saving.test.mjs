@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import { createRecords } from '../../page/records.js';
 import { createSaving, LATEST_NOT_SAVED, NOT_SAVED, SAVED_AGAIN } from '../../page/saving.js';
 import { createStore } from '../../page/storage.js';
-import { FakeStorage, settle } from './fakes.mjs';
+import { FakeStorage, plainText, settle } from './fakes.mjs';
 
 const SCOPE = 'grimdelve:/:';
 const MAP = `${SCOPE}map`;
@@ -25,9 +25,10 @@ function setUp({ quota, items = {}, lines = 1, persisted = true }) {
       return Promise.resolve(persisted);
     },
   });
-  const run = { id: 'a', seed: 3, lines: Array.from({ length: lines }, () => 'n'), over: false, saved: false };
+  const typed = Array.from({ length: lines }, () => 'n');
+  const run = { id: 'a', seed: 3, lines: typed, text: plainText(3, typed), over: false, saved: false };
   const recordLength = `${SCOPE}run:a`.length + JSON.stringify({
-    format: 2, version: '2.00', fingerprint: 'f', seed: 3, lines: run.lines, updated: 7,
+    format: 3, fingerprint: 'f', updated: 7, game: run.text,
   }).length;
   return { backing, saving, run, told, asked, recordLength };
 }
