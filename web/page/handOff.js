@@ -4,7 +4,11 @@
 // camera. The link holds the game as it stands; the game here goes on as
 // before, so the two go on apart from then on.
 
-import { linkAddress } from './runLink.js';
+//
+// The page fetches this module, with the code's drawing, when the player
+// first asks to continue elsewhere: most visits never do.
+
+import { linkCode } from './linkCode.js';
 
 // Dark modules on light, in either theme, with the quiet zone that cameras
 // need around a code.
@@ -14,8 +18,8 @@ const CODE_COLORS = { on: [0, 0, 0], off: [255, 255, 255], pad: 4 };
 // handOffLink (its field), handOffShare, handOffSave; fileText() the saved
 // game's text of the game in progress, or null where there is none to go on
 // with (it tells the player why); saveGame() "Save game to file"; notice:
-// the screen's.
-export function createHandOff({ elements, fileText, saveGame, notice }) {
+// the screen's; linkAddress: runLink.js's.
+export function createHandOff({ elements, fileText, saveGame, notice, linkAddress }) {
   let href = '';
 
   async function copy(text) {
@@ -44,8 +48,6 @@ export function createHandOff({ elements, fileText, saveGame, notice }) {
       return;
     }
     href = address;
-    // The code's drawing is fetched only now: most visits never make one.
-    const { linkCode } = await import('./linkCode.js');
     const code = linkCode(href);
     if (code !== null) code.toCanvas(elements.handOffCode, CODE_COLORS);
     elements.handOffCode.hidden = code === null;
@@ -64,8 +66,7 @@ export function createHandOff({ elements, fileText, saveGame, notice }) {
     }
   }
 
-  function wire(button) {
-    button.addEventListener('click', handOff);
+  function wire() {
     elements.handOffShare.addEventListener('click', share);
     elements.handOffSave.addEventListener('click', () => {
       elements.handOff.close();
@@ -74,5 +75,5 @@ export function createHandOff({ elements, fileText, saveGame, notice }) {
     elements.handOffLink.addEventListener('focus', () => elements.handOffLink.select());
   }
 
-  return { wire };
+  return { handOff, wire };
 }

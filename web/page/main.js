@@ -16,7 +16,6 @@ import { createFirstRunAsks } from './firstRunAsks.js';
 import { compileGame, gameFacts, NOT_LOADED, runGame, startGame, wasmPreload } from './game.js';
 import { judgeLinkedText } from './gameFile.js';
 import { createGameFileMenu } from './gameFileMenu.js';
-import { createHandOff } from './handOff.js';
 import { createMapView } from './mapView.js';
 import { createMenu } from './menu.js';
 import { offerDownload, offerLink } from './offer.js';
@@ -77,7 +76,10 @@ const builds = createBuilds({
 // A build kept for a game of its own is played at ./?build=; it leaves the
 // builds to the page of the build in charge.
 const keptBuildPage = new URLSearchParams(location.search).has('build');
-const layout = JSON.parse(document.getElementById('map-layout').textContent).rooms;
+// Room id to its [column, row] on the map: the page holds the rooms' cells
+// in the order of their ids, which run from 1.
+const layout = Object.fromEntries(
+  JSON.parse(document.getElementById('map-layout').textContent).map((cell, index) => [index + 1, cell]));
 const map = createMapView({
   elements, store, key: records.key, layout, wayWords: () => game.facts?.wayWords ?? null, askDialog,
   // The run's own record comes first: the map waits while its writes fail.
@@ -160,9 +162,22 @@ async function createWatchView() {
   view.wire();
   return view;
 }
-const handOff = createHandOff({
-  elements, fileText: () => gameFiles.fileText(), saveGame: gameFiles.save, notice: screen.notice,
-});
+// "Continue on another device", fetched with the code's drawing when first
+// chosen.
+let handOffView = null;
+async function handOff() {
+  handOffView ??= import('./handOff.js').then(({ createHandOff }) => {
+    const view = createHandOff({
+      elements, fileText: () => gameFiles.fileText(), saveGame: gameFiles.save, notice: screen.notice, linkAddress,
+    });
+    view.wire();
+    return view;
+  }, (error) => {
+    handOffView = null;
+    throw error;
+  });
+  await (await handOffView).handOff();
+}
 let watching = false;
 const updates = createUpdates({
   elements, fingerprint: game.fingerprint, recordFormat: RECORD_FORMAT, served: wasmPreload() !== null,
@@ -275,7 +290,7 @@ function wirePage() {
   elements.copyLink.addEventListener('click', copyLink);
   elements.saveTranscript.addEventListener('click', saveTranscript);
   elements.shareGame.addEventListener('click', shareThisGame);
-  handOff.wire(elements.handOffButton);
+  elements.handOffButton.addEventListener('click', handOff);
   elements.endingsButton.addEventListener('click', async () => {
     const { showEndings } = await import('./endingsView.js');
     showEndings({ elements, endings, facts: game.facts ?? null });
