@@ -1,91 +1,33 @@
 // The page's elements, found once by their ids: the one place that knows
-// the page's markup (page.html.in) by name.
+// the page's markup (page.html.in) by name. An element is named in the
+// code as its id is in camel case (dismiss-notices: dismissNotices), but
+// for the few below whose names say more where they are used.
+
+const IDS = [
+  'screen', 'question', 'notices', 'dismiss-notices', 'typing', 'hint', 'pad', 'spoken', 'read-again',
+  'answer-buttons', 'text-size-step', 'ended', 'play-again', 'new-game', 'menu-button', 'controls', 'seed',
+  'copy-link', 'save-transcript', 'theme', 'sound', 'confirm-new-game', 'keep-playing', 'confirm-link',
+  'update', 'use-update', 'confirm-update', 'keep-version', 'map-button', 'map', 'hide-map', 'forget-map',
+  'map-drawing', 'zoom-in', 'zoom-out', 'map-rooms', 'map-empty', 'map-list-title', 'confirm-forget-map',
+  'keep-map', 'link-text', 'keep-saved', 'confirm-other-version', 'other-version-text', 'finish-there',
+  'save-game', 'save-note', 'open-game', 'open-game-file', 'confirm-open', 'open-text', 'keep-game',
+  'opening', 'opening-text', 'opening-progress', 'cancel-open', 'endings-button', 'endings',
+  'endings-count', 'endings-list', 'deaths-list', 'no-deaths', 'close-endings', 'share-game', 'watching',
+  'watch-text', 'watch-play', 'watch-next', 'watch-speed', 'watch-own', 'watch-play-on', 'hand-off-button',
+  'hand-off', 'hand-off-text', 'hand-off-code', 'hand-off-link', 'hand-off-share', 'hand-off-save',
+];
+const NAMED = {
+  field: 'typed',
+  smaller: 'smaller-text',
+  larger: 'larger-text',
+};
 
 export function findElements() {
-  const byId = (id) => document.getElementById(id);
-  const elements = {
-    screen: byId('screen'),
-    question: byId('question'),
-    notices: byId('notices'),
-    dismissNotices: byId('dismiss-notices'),
-    typing: byId('typing'),
-    field: byId('typed'),
-    hint: byId('hint'),
-    pad: byId('pad'),
-    spoken: byId('spoken'),
-    readAgain: byId('read-again'),
-    answerButtons: byId('answer-buttons'),
-    textSizeStep: byId('text-size-step'),
-    ended: byId('ended'),
-    playAgain: byId('play-again'),
-    newGame: byId('new-game'),
-    menuButton: byId('menu-button'),
-    controls: byId('controls'),
-    seed: byId('seed'),
-    copyLink: byId('copy-link'),
-    saveTranscript: byId('save-transcript'),
-    smaller: byId('smaller-text'),
-    larger: byId('larger-text'),
-    theme: byId('theme'),
-    sound: byId('sound'),
-    confirmNewGame: byId('confirm-new-game'),
-    keepPlaying: byId('keep-playing'),
-    confirmLink: byId('confirm-link'),
-    update: byId('update'),
-    useUpdate: byId('use-update'),
-    confirmUpdate: byId('confirm-update'),
-    keepVersion: byId('keep-version'),
-    mapButton: byId('map-button'),
-    map: byId('map'),
-    hideMap: byId('hide-map'),
-    forgetMap: byId('forget-map'),
-    mapDrawing: byId('map-drawing'),
-    zoomIn: byId('zoom-in'),
-    zoomOut: byId('zoom-out'),
-    mapRooms: byId('map-rooms'),
-    mapEmpty: byId('map-empty'),
-    mapListTitle: byId('map-list-title'),
-    confirmForgetMap: byId('confirm-forget-map'),
-    keepMap: byId('keep-map'),
-    linkText: byId('link-text'),
-    keepSaved: byId('keep-saved'),
-    confirmOtherVersion: byId('confirm-other-version'),
-    otherVersionText: byId('other-version-text'),
-    finishThere: byId('finish-there'),
-    saveGame: byId('save-game'),
-    saveNote: byId('save-note'),
-    openGame: byId('open-game'),
-    openGameFile: byId('open-game-file'),
-    confirmOpen: byId('confirm-open'),
-    openText: byId('open-text'),
-    keepGame: byId('keep-game'),
-    opening: byId('opening'),
-    openingText: byId('opening-text'),
-    openingProgress: byId('opening-progress'),
-    cancelOpen: byId('cancel-open'),
-    endingsButton: byId('endings-button'),
-    endings: byId('endings'),
-    endingsCount: byId('endings-count'),
-    endingsList: byId('endings-list'),
-    deathsList: byId('deaths-list'),
-    noDeaths: byId('no-deaths'),
-    closeEndings: byId('close-endings'),
-    shareGame: byId('share-game'),
-    watching: byId('watching'),
-    watchText: byId('watch-text'),
-    watchPlay: byId('watch-play'),
-    watchNext: byId('watch-next'),
-    watchSpeed: byId('watch-speed'),
-    watchOwn: byId('watch-own'),
-    watchPlayOn: byId('watch-play-on'),
-    handOffButton: byId('hand-off-button'),
-    handOff: byId('hand-off'),
-    handOffText: byId('hand-off-text'),
-    handOffCode: byId('hand-off-code'),
-    handOffLink: byId('hand-off-link'),
-    handOffShare: byId('hand-off-share'),
-    handOffSave: byId('hand-off-save'),
-  };
+  const elements = {};
+  for (const id of IDS) {
+    elements[id.replace(/-(\w)/g, (dash, letter) => letter.toUpperCase())] = document.getElementById(id);
+  }
+  for (const [name, id] of Object.entries(NAMED)) elements[name] = document.getElementById(id);
   // What acts on a game of the player's own: not there while watching one.
   elements.shownWhilePlaying = [
     elements.copyLink, elements.saveTranscript, elements.saveGame, elements.saveNote, elements.openGame,
