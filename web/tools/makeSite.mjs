@@ -123,6 +123,18 @@ function checkInlinable(name, text) {
   if (/<\/(style|script)/i.test(text)) throw new Error(`the ${name} holds an end tag and cannot be inlined`);
 }
 
+// The map's layout as the page reads it: each room's [column, row], in the
+// order of the rooms' numbers, which run from 1 with none left out (the
+// file names them, for its readers in web/).
+function roomCells(mapLayout) {
+  const { rooms } = JSON.parse(mapLayout);
+  const cells = Object.keys(rooms).map((id, index) => {
+    if (id !== String(index + 1)) throw new Error(`the map's layout has room ${id} where ${index + 1} belongs`);
+    return rooms[id];
+  });
+  return JSON.stringify(cells);
+}
+
 // The two forms of the page. The served page links its stylesheet, its
 // script, the .wasm, icons and manifest under the names the site gives them;
 // the single file, made to be downloaded and opened from the disk, holds its
@@ -133,8 +145,7 @@ function checkInlinable(name, text) {
 // hashes.
 function pageForms({ template, mapLayout, fingerprint, served, single }) {
   checkInlinable("map's layout", mapLayout);
-  // The layout's whitespace is for its readers in web/.
-  const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: JSON.stringify(JSON.parse(mapLayout)) };
+  const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: roomCells(mapLayout) };
   const servedPage = fillTemplate(template, {
     ...common,
     CONTENT_SECURITY_POLICY: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
