@@ -3,7 +3,8 @@
 // here. An opened game starts as a new run, so the record of the game it
 // replaces stays, kept like any game left unfinished; a file that cannot be
 // played on is refused in one sentence and changes nothing. A file is
-// judged a piece at a time, with its progress shown and a way to cancel.
+// judged a piece at a time, with its progress shown and a way to cancel
+// (gameFileOpen.js).
 
 import { NOT_LOADED, startGame } from './game.js';
 import { encodeSavedGame, readGameFile, savedGameFileName } from './gameFile.js';
@@ -66,24 +67,6 @@ export function createGameFileMenu({
     elements.openGameFile.click();
   }
 
-  // A large file's reading shows how far it has come, and can be cancelled.
-  function showProgress(file) {
-    const shown = setTimeout(() => {
-      elements.openingText.textContent = `Reading '${file.name}'`;
-      elements.opening.hidden = false;
-    }, 300);
-    elements.openingProgress.value = 0;
-    return {
-      progress: (fraction) => {
-        elements.openingProgress.value = fraction;
-      },
-      hide: () => {
-        clearTimeout(shown);
-        elements.opening.hidden = true;
-      },
-    };
-  }
-
   // Plays a judged game ({ seed, lines }) on here as a new run, from the
   // question it stands at; where a game is in progress here the player is
   // asked first, and that game stays kept. named: how the question names the
@@ -104,30 +87,19 @@ export function createGameFileMenu({
     return true;
   }
 
+  // The reading of a file, with its progress, is fetched when a file is
+  // first opened: most visits never open one.
   async function open(file) {
     if (!file || opening) return;
     const reading = { cancelled: false };
     opening = reading;
-    const shown = showProgress(file);
     try {
-      const judged = await readGameFile({
-        file, fileName: file.name, compiled: game.compiled, progress: shown.progress, cancelled: () => reading.cancelled,
-      });
-      shown.hide();
-      if (judged === null) {
-        focusField();
-        return;
-      }
-      if (judged.problem !== undefined) {
-        screen.notice(judged.problem);
-        return;
-      }
-      await take(judged, `the game in '${file.name}'`);
+      const { openGameFile } = await import('./gameFileOpen.js');
+      await openGameFile({ file, reading, elements, compiled: game.compiled, readGameFile, screen, focusField, take });
     } catch (error) {
       console.warn('GRIMDELVE could not open a file:', error);
       screen.notice(`'${file.name}' could not be read.`);
     } finally {
-      shown.hide();
       opening = null;
     }
   }
