@@ -79,7 +79,10 @@ function measureWeight() {
 // (the stylesheet as a stylesheet, the scripts and the .wasm fetched as data
 // and never run) by a document as large as index.html, which registers the
 // page's own service worker, so that a second visit is served as the game's.
-function writePlainPages(files) {
+function writePlainPages(siteFiles) {
+  // Like for like: the plain pages load the files that a visit loads, not
+  // those fetched on demand, which the service worker keeps all the same.
+  const files = siteFiles.filter((file) => !file.onDemand).map((file) => file.name);
   const pad = (head, tail, bytes) => {
     const line = 'The quick brown fox jumps over the lazy dog. 0123456789 abcdefghijklmnopqrstuvwxyz\n';
     const fill = line.repeat(Math.ceil(bytes / line.length) + 1);
@@ -97,7 +100,7 @@ function writePlainPages(files) {
     ? `<link rel="stylesheet" href="${name}">`
     : `<link rel="preload" as="fetch" crossorigin href="${name}">`).join('') +
     '<script src="register.js" defer></script>';
-  for (const name of files) {
+  for (const { name } of siteFiles) {
     if (name !== 'index.html') copyFileSync(path.join(SITE_DIR, name), path.join(sameFiles, name));
   }
   cpSync(path.join(SITE_DIR, 'icons'), path.join(sameFiles, 'icons'), { recursive: true });
