@@ -23,95 +23,21 @@ function nextTask() {
 // player is to answer (restored: the first after a saved game came back,
 // with the room's first line); onAnswered() when the game takes a line;
 // onEnd() once the program has ended.
-export function createPlay({
-  elements, screen, records, map, store, game, endings, ringBell, startNew, onFirstQuestion, onAsk, onAnswered,
-  onEnd,
-}) {
+export function createPlay(page) {
+  const { elements, screen, map, records, store, game, startNew } = page;
   let current = null; // the run on the screen
-  // What the game asks now, as it tells the page (its JSON, parsed only when
-  // the player is asked it), and the first line of the room the player
-  // stands in, read from the game only when a reload says where it stands.
-  let question = null;
-  let roomLine = () => '';
-  let askedOnce = false;
   const saving = createSaving({
     store, records, mapKey: records.key('map'), mapDropped: map.dropped, notice: screen.notice,
     persist: () => navigator.storage?.persist?.(),
   });
   const recall = createRecall();
-  const view = {
-    echo: (line) => screen.echo(line),
-    waiting: (restored) => setWaiting(true, restored),
-    answered: () => setWaiting(false),
-  };
-
-  // The hooks the game's instance calls (as Module.page). A run that has
-  // been replaced by a new one shows nothing and is never woken again.
-  function hooksFor(run) {
-    const isCurrent = () => current === run;
-    return {
-      showText(text, passages, bell) {
-        if (!isCurrent()) return;
-        if (run.show(text, bell)) ringBell();
-        screen.write(text, passages);
-      },
-      expect: (asked) => {
-        if (isCurrent()) question = asked;
-      },
-      clearScreen: () => isCurrent() && screen.clear(),
-      lineNow: () => run.lineNow(),
-      nextLine: () => run.nextLine(),
-      mapStep: (step) => {
-        if (!isCurrent()) return;
-        roomLine = step.firstLine;
-        map.step(step, { runId: run.id, line: run.next, restoring: run.restoring });
-      },
-      programEnded: () => isCurrent() && endProgram(run),
-      // Only what is played here counts: not the replay of saved lines.
-      endingReached: (name) => isCurrent() && !run.restoring && endings.reached(name),
-      died: (cause) => isCurrent() && !run.restoring && endings.died(cause),
-    };
-  }
-
-  function setWaiting(waiting, restored = false) {
-    if (waiting) {
-      screen.show();
-      map.save();
-      map.draw();
-      onAsk(question === null ? null : JSON.parse(question), restored ? roomLine() : null);
-    } else {
-      onAnswered();
-    }
-    screen.setBusy(!waiting);
-    if (waiting && !askedOnce) {
-      askedOnce = true;
-      performance.mark('grimdelve-first-question');
-      onFirstQuestion();
-    }
-  }
+  const [hooksFor, view, showNewRun] = createShowing(page, (run) => current === run);
 
   // Typed lines go to the run on the screen; lines typed before the game has
   // loaded are cut to what counts once it has.
   function send(typed) {
     if (current === null) return;
     for (const line of current.send(typed)) recall.add(line);
-  }
-
-  function endProgram(run) {
-    run.end();
-    screen.show();
-    showTyping(false);
-    map.save();
-    map.draw();
-    screen.setBusy(false);
-    onEnd();
-  }
-
-  // The field while a game runs; the way to a new one once it has ended.
-  function showTyping(typing) {
-    elements.typing.hidden = !typing;
-    elements.field.disabled = !typing;
-    elements.ended.hidden = typing;
   }
 
   // Starts the program with a fresh instance of the game. choose(instance,
@@ -123,11 +49,7 @@ export function createPlay({
     current?.retire();
     const run = createRun({ store, records, saving, clock: () => performance.now(), nextTask, view });
     current = run;
-    question = null;
-    roomLine = () => '';
-    screen.reset();
-    showTyping(true);
-    screen.setBusy(true);
+    showNewRun();
 
     let instance;
     try {
@@ -182,4 +104,94 @@ export function createPlay({
     inProgress: () => current !== null && !current.over && current.lines.length > 0,
     isFailing: saving.isFailing,
   };
+}
+
+// What the game and its run show: the hooks the game's instance calls (as
+// Module.page) and the view the run tells (run.js). isCurrent(run): whether
+// the run is the one on the screen; a run that has been replaced by a new
+// one shows nothing and is never woken again. Gives [hooksFor(run), view,
+// showNewRun()], the last to clear the page for a run that starts.
+function createShowing({
+  elements, screen, map, endings, ringBell, onFirstQuestion, onAsk, onAnswered, onEnd,
+}, isCurrent) {
+  // What the game asks now, as it tells the page (its JSON, parsed only when
+  // the player is asked it), and the first line of the room the player
+  // stands in, read from the game only when a reload says where it stands.
+  let question = null;
+  let roomLine = () => '';
+  let askedOnce = false;
+
+  function hooksFor(run) {
+    return {
+      showText(text, passages, bell) {
+        if (!isCurrent(run)) return;
+        if (run.show(text, bell)) ringBell();
+        screen.write(text, passages);
+      },
+      expect: (asked) => {
+        if (isCurrent(run)) question = asked;
+      },
+      clearScreen: () => isCurrent(run) && screen.clear(),
+      lineNow: () => run.lineNow(),
+      nextLine: () => run.nextLine(),
+      mapStep: (step) => {
+        if (!isCurrent(run)) return;
+        roomLine = step.firstLine;
+        map.step(step, { runId: run.id, line: run.next, restoring: run.restoring });
+      },
+      programEnded: () => isCurrent(run) && endProgram(run),
+      // Only what is played here counts: not the replay of saved lines.
+      endingReached: (name) => isCurrent(run) && !run.restoring && endings.reached(name),
+      died: (cause) => isCurrent(run) && !run.restoring && endings.died(cause),
+    };
+  }
+
+  function setWaiting(waiting, restored = false) {
+    if (waiting) {
+      screen.show();
+      map.save();
+      map.draw();
+      onAsk(question === null ? null : JSON.parse(question), restored ? roomLine() : null);
+    } else {
+      onAnswered();
+    }
+    screen.setBusy(!waiting);
+    if (waiting && !askedOnce) {
+      askedOnce = true;
+      performance.mark('grimdelve-first-question');
+      onFirstQuestion();
+    }
+  }
+
+  function endProgram(run) {
+    run.end();
+    screen.show();
+    showTyping(false);
+    map.save();
+    map.draw();
+    screen.setBusy(false);
+    onEnd();
+  }
+
+  // The field while a game runs; the way to a new one once it has ended.
+  function showTyping(typing) {
+    elements.typing.hidden = !typing;
+    elements.field.disabled = !typing;
+    elements.ended.hidden = typing;
+  }
+
+  function showNewRun() {
+    question = null;
+    roomLine = () => '';
+    screen.reset();
+    showTyping(true);
+    screen.setBusy(true);
+  }
+
+  const view = {
+    echo: (line) => screen.echo(line),
+    waiting: (restored) => setWaiting(true, restored),
+    answered: () => setWaiting(false),
+  };
+  return [hooksFor, view, showNewRun];
 }

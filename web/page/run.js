@@ -18,14 +18,12 @@ export const STOPPED = 'The game stopped working. A new game begins.';
 // clock() in milliseconds; nextTask() a promise of a later task of the page;
 // view: echo(line) as the game takes a typed line, waiting(restored) when
 // the game waits for the player (restored: the first wait after a saved
-// game came back), answered() when a line wakes it.
-export function createRun({
-  store, records, saving, clock, nextTask, view, sliceMs = RESTORE_SLICE_MS, linesBetweenClocks = LINES_BETWEEN_CLOCKS,
-}) {
+// game came back), answered() when a line wakes it; sliceMs and
+// linesBetweenClocks, the slice of time (createSlice) when not the page's.
+export function createRun(options) {
+  const { store, records, saving } = options;
   let keeping = null; // how the game keeps a typed line and its saved game, once it has loaded
-  let wake = null; // wakes the game waiting for the player's next line
-  let retired = false; // replaced by another run: it plays no further
-  const slice = createSlice({ clock, sliceMs, linesBetweenClocks });
+  const slice = createSlice(options);
 
   // lines[next] is the line the game reads next; transcript, everything
   // shown, typed lines included; text: the run as the saved game's file
@@ -71,6 +69,53 @@ export function createRun({
       return bell && !run.restoring;
     },
 
+    // The program has ended: a finished game's record goes.
+    end() {
+      run.over = true;
+      run.forget();
+    },
+
+    forget() {
+      if (store.usable && run.id !== null) records.forget(run.id);
+    },
+
+    // The game stopped working: its record is put aside, never forgotten.
+    // Gives what the player is told, or null for a run already over.
+    fail() {
+      if (run.over) return null;
+      run.over = true;
+      run.failed = true;
+      if (store.usable && run.id !== null) records.putAside(run.id);
+      return run.restoring ? NOT_RESTORED : STOPPED;
+    },
+  };
+
+  // Typed lines, cut to what the game keeps of them once it has loaded (kept
+  // whole before), join the run's lines and its saved game's text.
+  return handLines(run, options, slice, (typed) => {
+    const kept = keeping ? typed.map(keeping.cut) : typed;
+    run.lines.push(...kept);
+    if (run.text !== null) run.text += keeping.moreText(kept);
+    return kept;
+  });
+}
+
+// Hands the run's lines to the game, and takes the player's: gives the run
+// lineNow(), nextLine(), send(typed) and retire(). keep(typed) adds typed
+// lines to the run and gives them as kept.
+function handLines(run, { saving, nextTask, view }, slice, keep) {
+  let wake = null; // wakes the game waiting for the player's next line
+  let retired = false; // replaced by another run: it plays no further
+
+  function takeLine() {
+    const line = run.lines[run.next];
+    run.next += 1;
+    run.transcript.push(line, '\n');
+    view.echo(line);
+    return line;
+  }
+
+  return Object.assign(run, {
     // The next line at once, while one waits and the slice of time lasts:
     // the game reads it without leaving its turn. Null otherwise.
     lineNow() {
@@ -100,9 +145,7 @@ export function createRun({
     // the lines as kept.
     send(typed) {
       if (run.over || retired) return [];
-      const kept = keeping ? typed.map(keeping.cut) : typed;
-      run.lines.push(...kept);
-      if (run.text !== null) run.text += keeping.moreText(kept);
+      const kept = keep(typed);
       saving.save(run);
       if (wake) {
         const woken = wake;
@@ -113,51 +156,17 @@ export function createRun({
       return kept;
     },
 
-    // The program has ended: a finished game's record goes.
-    end() {
-      run.over = true;
-      run.forget();
-    },
-
-    forget() {
-      if (store.usable && run.id !== null) records.forget(run.id);
-    },
-
-    // The game stopped working: its record is put aside, never forgotten.
-    // Gives what the player is told, or null for a run already over.
-    fail() {
-      if (run.over) return null;
-      run.over = true;
-      run.failed = true;
-      if (store.usable && run.id !== null) records.putAside(run.id);
-      return run.restoring ? NOT_RESTORED : STOPPED;
-    },
-
     // Another run takes the screen: this one is never woken again.
     retire() {
       retired = true;
       wake = null;
     },
-
-    get retired() {
-      return retired;
-    },
-  };
-
-  function takeLine() {
-    const line = run.lines[run.next];
-    run.next += 1;
-    run.transcript.push(line, '\n');
-    view.echo(line);
-    return line;
-  }
-
-  return run;
+  });
 }
 
 // The slice of time the game has the page to itself: begun at a turn of the
 // page, it lasts sliceMs, its clock read every linesBetweenClocks lines.
-function createSlice({ clock, sliceMs, linesBetweenClocks }) {
+function createSlice({ clock, sliceMs = RESTORE_SLICE_MS, linesBetweenClocks = LINES_BETWEEN_CLOCKS }) {
   let start = 0;
   let unclocked = 0; // lines since the clock was read
   return {
