@@ -20,7 +20,6 @@ export function createGameFileMenu({
   elements, game, play, claims, screen, askDialog, beforeOpen, focusField, clock = Date.now,
 }) {
   let tools = null; // an instance of the game that only writes files
-  let opening = null; // the file being read, { cancelled }: another waits its turn
 
   // One that failed to start is made anew for the next save.
   function toolInstance() {
@@ -62,11 +61,6 @@ export function createGameFileMenu({
     if (text !== null) offerDownload(savedGameFileName(seed, new Date(clock())), [text]);
   }
 
-  function pick() {
-    elements.openGameFile.value = '';
-    elements.openGameFile.click();
-  }
-
   // Plays a judged game ({ seed, lines }) on here as a new run, from the
   // question it stands at; where a game is in progress here the player is
   // asked first, and that game stays kept. named: how the question names the
@@ -85,6 +79,26 @@ export function createGameFileMenu({
     play.play(() => ({ ...claims.claimNew(judged.seed), lines: judged.lines }));
     focusField();
     return true;
+  }
+
+  const opening = createOpening({ elements, game, screen, focusField, take });
+
+  function wire() {
+    elements.saveGame.addEventListener('click', save);
+    opening.wire();
+  }
+
+  return { wire, encode, fileText, save, take };
+}
+
+// "Open a saved game": a file picked or dropped on the page, read (by
+// gameFileOpen.js) and taken as take(judged, named) says; one at a time.
+function createOpening({ elements, game, screen, focusField, take }) {
+  let opening = null; // the file being read, { cancelled }: another waits its turn
+
+  function pick() {
+    elements.openGameFile.value = '';
+    elements.openGameFile.click();
   }
 
   // The reading of a file, with its progress, is fetched when a file is
@@ -110,7 +124,6 @@ export function createGameFileMenu({
   }
 
   function wire() {
-    elements.saveGame.addEventListener('click', save);
     elements.openGame.addEventListener('click', pick);
     elements.openGameFile.addEventListener('change', () => open(elements.openGameFile.files[0]));
     elements.cancelOpen.addEventListener('click', () => {
@@ -128,5 +141,5 @@ export function createGameFileMenu({
     });
   }
 
-  return { wire, encode, fileText, save, take };
+  return { wire };
 }
