@@ -62,6 +62,9 @@ export function createMenu({ elements }) {
     menu.addEventListener('click', onChoice, { capture: true });
     menu.addEventListener('click', onClick);
     menu.addEventListener('keydown', onKeyDown);
+    // Esc closes the dialog at once but tells it a task later: the button
+    // says so at once.
+    menu.addEventListener('cancel', () => elements.menuButton.setAttribute('aria-expanded', 'false'));
     menu.addEventListener('close', onClose);
   }
 
