@@ -24,6 +24,24 @@ export function encodeTypedLines(game, lines) {
   return withUnits(game, lines, (at, lengths, count) => answer(game, game._grimdelveEncodeTypedLines(at, lengths, count)));
 }
 
+// How many typed lines encodeSavedGameInPieces gives the game at a time: a
+// few milliseconds' work, where the largest game a file holds takes a tenth
+// of a second or more.
+const LINES_A_PIECE = 20_000;
+
+// encodeSavedGame for a game that may be long (taken from a file or a
+// link), a piece of its lines at a time, with pause() (a promise of a later
+// turn of the page) between pieces, so that the text is written without
+// holding the page.
+export async function encodeSavedGameInPieces(game, seed, lines, pause) {
+  let text = encodeSavedGame(game, seed, lines.slice(0, LINES_A_PIECE));
+  for (let at = LINES_A_PIECE; at < lines.length; at += LINES_A_PIECE) {
+    await pause();
+    text += encodeTypedLines(game, lines.slice(at, at + LINES_A_PIECE));
+  }
+  return text;
+}
+
 // The game in a saved game's whole text, read by the game as it reads a
 // file but not replayed: { seed, lines }, or { problem }, naming the text
 // as fileName.

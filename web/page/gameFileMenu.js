@@ -7,8 +7,15 @@
 // (gameFileOpen.js).
 
 import { NOT_LOADED, startGame } from './game.js';
-import { encodeSavedGame, readGameFile, savedGameFileName } from './gameFile.js';
+import { encodeSavedGame, encodeSavedGameInPieces, readGameFile, savedGameFileName } from './gameFile.js';
 import { offerDownload } from './offer.js';
+
+// A promise of a later turn of the page.
+function nextTurn() {
+  return new Promise((resolve) => {
+    setTimeout(resolve, 0);
+  });
+}
 
 // elements: saveGame, openGame, openGameFile (the hidden file input),
 // confirmOpen, openText, keepGame, opening (its progress: openingText,
@@ -76,7 +83,12 @@ export function createGameFileMenu({
       }
     }
     beforeOpen();
-    play.play(() => ({ ...claims.claimNew(judged.seed), lines: judged.lines }));
+    // The record's text is written before the game plays on: a piece at a
+    // time, for a long game.
+    play.play(async (instance, isCurrent) => {
+      const text = await encodeSavedGameInPieces(instance, judged.seed, judged.lines, nextTurn);
+      return isCurrent() ? { ...claims.claimNew(judged.seed), lines: judged.lines, game: text } : null;
+    });
     focusField();
     return true;
   }

@@ -34,7 +34,7 @@ export function createRun(options) {
     text: null, saved: false,
 
     // The run chosen once the game has loaded: { id, seed } with its typed
-    // lines, or a saved run's text as game (see records.js), and keeping,
+    // lines, a saved run's text as game (see records.js), or both, and keeping,
     // the game's rules (gameFile.js's savedGameKeeping): cut(line), what it
     // keeps of a typed line; text(seed, lines), the saved game's text;
     // moreText(lines), what that text grows by for more lines; and

@@ -369,7 +369,8 @@ describe('a large file never holds the page', () => {
     const folder = temporaryFolder();
     try {
       const file = path.join(folder.dir, 'refused.txt');
-      writeFileSync(file, refusedOnly(1_000_000));
+      const text = refusedOnly(1_000_000);
+      writeFileSync(file, text);
       const page = await openTab(`${site.url}?seed=5`);
       await playLines(page, ['n']);
       const stored = await storageOf(page);
@@ -402,6 +403,10 @@ describe('a large file never holds the page', () => {
       await page.locator('#seed', { hasText: /^9$/ }).waitFor();
       await waitForQuestion(page);
       assert.equal(await page.locator('#opening').isHidden(), true);
+      // Its record holds the game's text whole, though written in pieces.
+      const kept = await page.evaluate(() => Object.keys(localStorage).filter((key) => key.includes(':run:'))
+        .map((key) => JSON.parse(localStorage.getItem(key)).game));
+      assert.ok(kept.includes(text), 'the record holds the file\'s text');
     } finally {
       folder.remove();
     }
