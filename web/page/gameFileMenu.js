@@ -9,13 +9,7 @@
 import { NOT_LOADED, startGame } from './game.js';
 import { encodeSavedGame, encodeSavedGameInPieces, readGameFile, savedGameFileName } from './gameFile.js';
 import { offerDownload } from './offer.js';
-
-// A promise of a later turn of the page.
-function nextTurn() {
-  return new Promise((resolve) => {
-    setTimeout(resolve, 0);
-  });
-}
+import { nextTask } from './play.js';
 
 // elements: saveGame, openGame, openGameFile (the hidden file input),
 // confirmOpen, openText, keepGame, opening (its progress: openingText,
@@ -86,7 +80,7 @@ export function createGameFileMenu({
     // The record's text is written before the game plays on: a piece at a
     // time, for a long game.
     play.play(async (instance, isCurrent) => {
-      const text = await encodeSavedGameInPieces(instance, judged.seed, judged.lines, nextTurn);
+      const text = await encodeSavedGameInPieces(instance, judged.seed, judged.lines, nextTask);
       return isCurrent() ? { ...claims.claimNew(judged.seed), lines: judged.lines, game: text } : null;
     });
     focusField();

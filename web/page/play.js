@@ -9,7 +9,7 @@ import { createRecall } from './typedLine.js';
 
 // A promise of a later task of the page: whatever waits (a frame, a click,
 // a timer) comes first.
-function nextTask() {
+export function nextTask() {
   return new Promise((resolve) => {
     setTimeout(resolve, 0);
   });
