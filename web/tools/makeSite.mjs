@@ -96,6 +96,22 @@ function minifyScript(text, esbuild = 'esbuild') {
   });
 }
 
+// The glue's last lines hand its factory to a CommonJS or AMD loader; the
+// page runs it as a classic script, which finds the factory on the global
+// object, so they are left out.
+const LOADER_EXPORTS = `if (typeof exports === 'object' && typeof module === 'object')
+  module.exports = createGrimdelve;
+else if (typeof define === 'function' && define['amd'])
+  define([], function() { return createGrimdelve; });
+else if (typeof exports === 'object')
+  exports["createGrimdelve"] = createGrimdelve;
+`;
+
+function pageGlue(glue) {
+  if (!glue.endsWith(LOADER_EXPORTS)) throw new Error("the game's glue does not end as it did: see LOADER_EXPORTS");
+  return glue.slice(0, -LOADER_EXPORTS.length);
+}
+
 // Each form of the page runs one script, the game's glue and then the page's
 // code: one request and one task fewer before the game can start. It is a
 // classic script, so that it can run before the end of the document's
@@ -224,7 +240,7 @@ function main() {
   const servedNames = {
     style: placeHashed('grimdelve.css', style),
     wasm: placeHashed('game.wasm', wasm),
-    script: placeHashed('grimdelve.js', joinScript(minifyScript(readFileSync(built('game.js'), 'utf8'), values.esbuild),
+    script: placeHashed('grimdelve.js', joinScript(minifyScript(pageGlue(readFileSync(built('game.js'), 'utf8')), values.esbuild),
       servedBundle.script)),
   };
   for (const icon of ICON_FILES) copyFileSync(path.join(values.icons, icon), path.join(site, 'icons', icon));
@@ -239,7 +255,7 @@ function main() {
     served: servedNames,
     single: {
       style,
-      script: joinScript(minifyScript(readFileSync(values['single-glue'], 'utf8'), values.esbuild), page),
+      script: joinScript(minifyScript(pageGlue(readFileSync(values['single-glue'], 'utf8')), values.esbuild), page),
       icon: readFileSync(path.join(values.icons, 'grimdelve.svg')),
     },
   });
