@@ -41,7 +41,8 @@ export function createGameFileMenu({
       screen.notice('This game is over, so there is nothing to save: only a game in progress goes on from a file.');
       return null;
     }
-    return encode(run.seed, run.lines);
+    // The run keeps its text as its record holds it, once the game has loaded.
+    return run.text ?? encode(run.seed, run.lines);
   }
 
   // The saved game's text for the game of this seed after these lines, or
