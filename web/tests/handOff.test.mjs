@@ -2,7 +2,8 @@
 // the game on with, copied and drawn as a code a phone's camera reads; the
 // phone opens it and goes on from the question the game stood at, saved
 // there, while the desktop's game stays as it was. A watched game can be
-// played on from where it stops, and a damaged link changes nothing.
+// played on from where it stops; a damaged link, or one declined, changes
+// nothing.
 
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
@@ -140,25 +141,35 @@ describe('continuing on another device', () => {
     assert.deepEqual(other.problems, []);
   });
 
-  test('a damaged link is refused in one sentence, and storage and screen stay as they were', async () => {
+  test('a link refused, or declined for a game in progress here, leaves storage and screen as they were', async () => {
     const { link: good } = await handedOn(1, ['n', 'n']);
     const payload = good.slice(good.indexOf('#play=') + '#play='.length);
     const damaged = `${site.url}#play=${payload.slice(0, 10)}${payload[10] === 'A' ? 'B' : 'A'}${payload.slice(11)}`;
+    const CASES = [
+      ['a damaged link, refused in one sentence', damaged,
+        (page) => page.locator('#notices').getByText('The link is damaged').waitFor()],
+      ['a good link, declined', good, async (page) => {
+        await page.locator('#confirm-open').waitFor();
+        await page.getByRole('button', { name: 'Go on with this game' }).click();
+      }],
+    ];
 
-    const window = await site.openWindow();
-    const page = await openTab(window, `${site.url}?seed=2`);
-    await playLines(page, ['n', 'i']);
-    await page.reload();
-    await waitForQuestion(page);
-    const storage = await keptBut(page);
-    const screen = await screenWithoutEchoes(page);
-    await page.goto(damaged);
-    await page.locator('#notices').getByText('The link is damaged').waitFor();
-    await waitForQuestion(page);
-    assert.equal(await screenWithoutEchoes(page), screen);
-    assert.equal(await keptBut(page), storage);
-    assert.equal(await page.evaluate(() => location.hash), '');
-    assert.deepEqual(window.problems, []);
+    for (const [why, link, answer] of CASES) {
+      const window = await site.openWindow();
+      const page = await openTab(window, `${site.url}?seed=2`);
+      await playLines(page, ['n', 'i']);
+      await page.reload();
+      await waitForQuestion(page);
+      const storage = await keptBut(page);
+      const screen = await screenWithoutEchoes(page);
+      await page.goto(link);
+      await answer(page);
+      await waitForQuestion(page);
+      assert.equal(await screenWithoutEchoes(page), screen, why);
+      assert.equal(await keptBut(page), storage, why);
+      assert.equal(await page.evaluate(() => location.hash), '', why);
+      assert.deepEqual(window.problems, [], why);
+    }
   });
 
   test('a watched game that stops at a question is played on from there as the viewer\'s own', async () => {
