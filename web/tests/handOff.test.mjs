@@ -71,10 +71,12 @@ async function handOff(page) {
 }
 
 // A window that played these lines of this seed and handed the game on:
-// the window, its tab and the link copied.
-async function handedOn(seed, lines, options = {}) {
+// the window, its tab and the link copied. initScript runs in the window's
+// pages before the page's own.
+async function handedOn(seed, lines, { initScript, ...options } = {}) {
   const window = await site.openWindow(options);
   await window.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  if (initScript) await window.context.addInitScript(initScript);
   const page = await openTab(window, `${site.url}?seed=${seed}`);
   await playLines(page, lines);
   return { window, page, link: await handOff(page) };
@@ -196,5 +198,28 @@ describe('continuing on another device', () => {
     await expectSameAsTerminal(page, 1, [...lines, 'i']);
     assert.deepEqual(await playedRuns(page), [[1, [...lines, 'i']]]);
     assert.deepEqual(viewer.problems, []);
+  });
+
+  test('the link is offered to the system\'s share sheet where the browser has one', async () => {
+    const none = await handedOn(3, ['n'], {
+      initScript: () => {
+        delete Navigator.prototype.share;
+      },
+    });
+    assert.equal(await none.page.locator('#hand-off-share').isHidden(), true, 'no sheet, no Share');
+
+    const { page, link } = await handedOn(3, ['n'], {
+      initScript: () => {
+        Object.defineProperty(Navigator.prototype, 'share', {
+          configurable: true,
+          value: async (data) => {
+            globalThis.shared = data;
+          },
+        });
+      },
+    });
+    await page.locator('#hand-off').getByRole('button', { name: 'Share' }).click();
+    await page.waitForFunction(() => globalThis.shared !== undefined);
+    assert.deepEqual(await page.evaluate(() => globalThis.shared), { title: 'GRIMDELVE', url: link });
   });
 });
