@@ -3,9 +3,11 @@
 // phone opens it and goes on from the question the game stood at, saved
 // there, while the desktop's game stays as it was. A watched game can be
 // played on from where it stops; a damaged link, or one declined, changes
-// nothing.
+// nothing; a game too long for a code is offered as a link and a file.
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import jsQR from 'jsqr';
@@ -17,6 +19,7 @@ import {
   expectSameAsTerminal,
   openTab,
   playLines,
+  savedGameText,
   savedRuns,
   screenWithoutEchoes,
   screenshot,
@@ -26,8 +29,12 @@ import {
   typeLine,
   waitForQuestion,
 } from './support.mjs';
+import { LARGEST_CODE } from '../page/linkCode.js';
+import { linkAddress } from '../page/runLink.js';
 
 const site = siteInChromium();
+// The light modules around a code, which cameras need to find it.
+const QUIET_ZONE = 4;
 
 // The drawn code as the camera sees it: a screenshot of the canvas, read
 // back by a decoder that shares nothing with the drawing. The picture is
@@ -62,6 +69,16 @@ async function keptBut(page) {
 // The seed and lines of each saved game that anyone typed in.
 async function playedRuns(page) {
   return Object.values(await savedRuns(page)).filter((run) => run.lines.length > 0).map((run) => [run.seed, run.lines]);
+}
+
+// Answers that deflate cannot pack, so that a game's link grows by about a
+// character for each of theirs: this many characters in lines of 200 (a
+// typed line holds 255 bytes), each begun with l, which the game takes as
+// "look" and goes on.
+function noisyLines(length) {
+  let noise = '';
+  for (let i = 0; noise.length < length; i += 1) noise += createHash('sha256').update(String(i)).digest('base64url');
+  return noise.slice(0, length).match(/.{1,200}/g).map((piece) => `l${piece}`);
 }
 
 async function handOff(page) {
@@ -221,5 +238,39 @@ describe('continuing on another device', () => {
     await page.locator('#hand-off').getByRole('button', { name: 'Share' }).click();
     await page.waitForFunction(() => globalThis.shared !== undefined);
     assert.deepEqual(await page.evaluate(() => globalThis.shared), { title: 'GRIMDELVE', url: link });
+  });
+
+  test('a long game\'s code reads back up to the largest drawn; past it, the link and its file are offered', async () => {
+    const CASES = [
+      ['a link just short of the largest code', 800, true],
+      ['a link past it', 1200, false],
+    ];
+    for (const [why, length, drawn] of CASES) {
+      const lines = ['n', ...noisyLines(length)];
+      const window = await site.openWindow();
+      await window.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const page = await window.newPage();
+      await page.goto(await linkAddress('play', savedGameText(4, lines), site.url));
+      await page.locator('#seed').getByText('4', { exact: true }).waitFor();
+      await waitForQuestion(page);
+      const link = await handOff(page);
+      const dialog = page.locator('#hand-off');
+      assert.equal(await page.locator('#hand-off-link').inputValue(), link, why);
+      assert.equal(await dialog.getByRole('button', { name: 'Save game to file' }).isVisible(), !drawn, why);
+      if (drawn) {
+        const side = await page.locator('#hand-off-code').evaluate((canvas) => canvas.width);
+        assert.equal(side, LARGEST_CODE + 2 * QUIET_ZONE, `${why}: the largest code, with its quiet zone`);
+        assert.equal(await readCode(page), link, why);
+        continue;
+      }
+      assert.equal(await page.locator('#hand-off-code').isHidden(), true, why);
+      assert.match(await page.locator('#hand-off-text').textContent(), /too long for a code/, why);
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        dialog.getByRole('button', { name: 'Save game to file' }).click(),
+      ]);
+      assert.equal(readFileSync(await download.path(), 'utf8'), savedGameText(4, lines), why);
+      assert.equal(await dialog.isVisible(), false, why);
+    }
   });
 });
