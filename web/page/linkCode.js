@@ -5,7 +5,7 @@
 import { correction, generate } from '../vendor/lean-qr-nano.mjs';
 
 // The most modules a side that a camera at arm's length reads off a screen
-// without fuss: version 25, about 900 characters of link at correction M.
+// without fuss: version 25, 996 characters of a link at correction M.
 export const LARGEST_CODE = 117;
 // lean-qr's error code for data that no version of the code can hold.
 const TOO_LONG_FOR_ANY_CODE = 4;

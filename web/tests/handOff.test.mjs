@@ -2,9 +2,12 @@
 // the game on with, copied and drawn as a code a phone's camera reads; the
 // phone opens it and goes on from the question the game stood at, saved
 // there, while the desktop's game stays as it was. A watched game can be
-// played on from where it stops, and a damaged link changes nothing.
+// played on from where it stops; a damaged link, or one declined, changes
+// nothing; a game too long for a code is offered as a link and a file.
 
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import { describe, test } from 'node:test';
 
 import jsQR from 'jsqr';
@@ -16,6 +19,7 @@ import {
   expectSameAsTerminal,
   openTab,
   playLines,
+  savedGameText,
   savedRuns,
   screenWithoutEchoes,
   screenshot,
@@ -25,8 +29,12 @@ import {
   typeLine,
   waitForQuestion,
 } from './support.mjs';
+import { LARGEST_CODE } from '../page/linkCode.js';
+import { linkAddress } from '../page/runLink.js';
 
 const site = siteInChromium();
+// The light modules around a code, which cameras need to find it.
+const QUIET_ZONE = 4;
 
 // The drawn code as the camera sees it: a screenshot of the canvas, read
 // back by a decoder that shares nothing with the drawing. The picture is
@@ -63,6 +71,16 @@ async function playedRuns(page) {
   return Object.values(await savedRuns(page)).filter((run) => run.lines.length > 0).map((run) => [run.seed, run.lines]);
 }
 
+// Answers that deflate cannot pack, so that a game's link grows by about a
+// character for each of theirs: this many characters in lines of 200 (a
+// typed line holds 255 bytes), each begun with l, which the game takes as
+// "look" and goes on.
+function noisyLines(length) {
+  let noise = '';
+  for (let i = 0; noise.length < length; i += 1) noise += createHash('sha256').update(String(i)).digest('base64url');
+  return noise.slice(0, length).match(/.{1,200}/g).map((piece) => `l${piece}`);
+}
+
 async function handOff(page) {
   await chooseInMenu(page, 'Continue on another device');
   await page.locator('#hand-off').waitFor();
@@ -70,10 +88,12 @@ async function handOff(page) {
 }
 
 // A window that played these lines of this seed and handed the game on:
-// the window, its tab and the link copied.
-async function handedOn(seed, lines, options = {}) {
+// the window, its tab and the link copied. initScript runs in the window's
+// pages before the page's own.
+async function handedOn(seed, lines, { initScript, ...options } = {}) {
   const window = await site.openWindow(options);
   await window.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  if (initScript) await window.context.addInitScript(initScript);
   const page = await openTab(window, `${site.url}?seed=${seed}`);
   await playLines(page, lines);
   return { window, page, link: await handOff(page) };
@@ -140,25 +160,35 @@ describe('continuing on another device', () => {
     assert.deepEqual(other.problems, []);
   });
 
-  test('a damaged link is refused in one sentence, and storage and screen stay as they were', async () => {
+  test('a link refused, or declined for a game in progress here, leaves storage and screen as they were', async () => {
     const { link: good } = await handedOn(1, ['n', 'n']);
     const payload = good.slice(good.indexOf('#play=') + '#play='.length);
     const damaged = `${site.url}#play=${payload.slice(0, 10)}${payload[10] === 'A' ? 'B' : 'A'}${payload.slice(11)}`;
+    const CASES = [
+      ['a damaged link, refused in one sentence', damaged,
+        (page) => page.locator('#notices').getByText('The link is damaged').waitFor()],
+      ['a good link, declined', good, async (page) => {
+        await page.locator('#confirm-open').waitFor();
+        await page.getByRole('button', { name: 'Go on with this game' }).click();
+      }],
+    ];
 
-    const window = await site.openWindow();
-    const page = await openTab(window, `${site.url}?seed=2`);
-    await playLines(page, ['n', 'i']);
-    await page.reload();
-    await waitForQuestion(page);
-    const storage = await keptBut(page);
-    const screen = await screenWithoutEchoes(page);
-    await page.goto(damaged);
-    await page.locator('#notices').getByText('The link is damaged').waitFor();
-    await waitForQuestion(page);
-    assert.equal(await screenWithoutEchoes(page), screen);
-    assert.equal(await keptBut(page), storage);
-    assert.equal(await page.evaluate(() => location.hash), '');
-    assert.deepEqual(window.problems, []);
+    for (const [why, link, answer] of CASES) {
+      const window = await site.openWindow();
+      const page = await openTab(window, `${site.url}?seed=2`);
+      await playLines(page, ['n', 'i']);
+      await page.reload();
+      await waitForQuestion(page);
+      const storage = await keptBut(page);
+      const screen = await screenWithoutEchoes(page);
+      await page.goto(link);
+      await answer(page);
+      await waitForQuestion(page);
+      assert.equal(await screenWithoutEchoes(page), screen, why);
+      assert.equal(await keptBut(page), storage, why);
+      assert.equal(await page.evaluate(() => location.hash), '', why);
+      assert.deepEqual(window.problems, [], why);
+    }
   });
 
   test('a watched game that stops at a question is played on from there as the viewer\'s own', async () => {
@@ -185,5 +215,62 @@ describe('continuing on another device', () => {
     await expectSameAsTerminal(page, 1, [...lines, 'i']);
     assert.deepEqual(await playedRuns(page), [[1, [...lines, 'i']]]);
     assert.deepEqual(viewer.problems, []);
+  });
+
+  test('the link is offered to the system\'s share sheet where the browser has one', async () => {
+    const none = await handedOn(3, ['n'], {
+      initScript: () => {
+        delete Navigator.prototype.share;
+      },
+    });
+    assert.equal(await none.page.locator('#hand-off-share').isHidden(), true, 'no sheet, no Share');
+
+    const { page, link } = await handedOn(3, ['n'], {
+      initScript: () => {
+        Object.defineProperty(Navigator.prototype, 'share', {
+          configurable: true,
+          value: async (data) => {
+            globalThis.shared = data;
+          },
+        });
+      },
+    });
+    await page.locator('#hand-off').getByRole('button', { name: 'Share' }).click();
+    await page.waitForFunction(() => globalThis.shared !== undefined);
+    assert.deepEqual(await page.evaluate(() => globalThis.shared), { title: 'GRIMDELVE', url: link });
+  });
+
+  test('a long game\'s code reads back up to the largest drawn; past it, the link and its file are offered', async () => {
+    const CASES = [
+      ['a link just short of the largest code', 800, true],
+      ['a link past it', 1200, false],
+    ];
+    for (const [why, length, drawn] of CASES) {
+      const lines = ['n', ...noisyLines(length)];
+      const window = await site.openWindow();
+      await window.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const page = await window.newPage();
+      await page.goto(await linkAddress('play', savedGameText(4, lines), site.url));
+      await page.locator('#seed').getByText('4', { exact: true }).waitFor();
+      await waitForQuestion(page);
+      const link = await handOff(page);
+      const dialog = page.locator('#hand-off');
+      assert.equal(await page.locator('#hand-off-link').inputValue(), link, why);
+      assert.equal(await dialog.getByRole('button', { name: 'Save game to file' }).isVisible(), !drawn, why);
+      if (drawn) {
+        const side = await page.locator('#hand-off-code').evaluate((canvas) => canvas.width);
+        assert.equal(side, LARGEST_CODE + 2 * QUIET_ZONE, `${why}: the largest code, with its quiet zone`);
+        assert.equal(await readCode(page), link, why);
+        continue;
+      }
+      assert.equal(await page.locator('#hand-off-code').isHidden(), true, why);
+      assert.match(await page.locator('#hand-off-text').textContent(), /too long for a code/, why);
+      const [download] = await Promise.all([
+        page.waitForEvent('download'),
+        dialog.getByRole('button', { name: 'Save game to file' }).click(),
+      ]);
+      assert.equal(readFileSync(await download.path(), 'utf8'), savedGameText(4, lines), why);
+      assert.equal(await dialog.isVisible(), false, why);
+    }
   });
 });
