@@ -13,6 +13,17 @@ import { linkCode } from './linkCode.js';
 // Dark modules on light, in either theme, with the quiet zone that cameras
 // need around a code.
 const CODE_COLORS = { on: [0, 0, 0], off: [255, 255, 255], pad: 4 };
+// The code's width a player sees at least, in CSS pixels: a camera at arm's
+// length reads it off a laptop's screen.
+const CODE_WIDTH = 288;
+
+// A module drawn as a whole number of CSS pixels is as wide as its
+// neighbors, so a dense code reads as easily as a small one. The dialog's
+// width still bounds it.
+function codeWidth(code) {
+  const side = code.size + 2 * CODE_COLORS.pad;
+  return `${Math.ceil(CODE_WIDTH / side) * side}px`;
+}
 
 // elements: handOff (the dialog), handOffText, handOffCode (a canvas),
 // handOffLink (its field), handOffShare, handOffSave; fileText() the saved
@@ -49,7 +60,10 @@ export function createHandOff({ elements, fileText, saveGame, notice, linkAddres
     }
     href = address;
     const code = linkCode(href);
-    if (code !== null) code.toCanvas(elements.handOffCode, CODE_COLORS);
+    if (code !== null) {
+      code.toCanvas(elements.handOffCode, CODE_COLORS);
+      elements.handOffCode.style.width = codeWidth(code);
+    }
     elements.handOffCode.hidden = code === null;
     elements.handOffSave.hidden = code !== null;
     elements.handOffShare.hidden = typeof navigator.share !== 'function';

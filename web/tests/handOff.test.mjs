@@ -260,6 +260,10 @@ describe('continuing on another device', () => {
       if (drawn) {
         const side = await page.locator('#hand-off-code').evaluate((canvas) => canvas.width);
         assert.equal(side, LARGEST_CODE + 2 * QUIET_ZONE, `${why}: the largest code, with its quiet zone`);
+        // Every module as wide as the next, three CSS pixels or more.
+        const shown = await page.locator('#hand-off-code').evaluate((canvas) => canvas.getBoundingClientRect().width);
+        assert.equal(shown % side, 0, `${why}: ${shown} px for ${side} modules`);
+        assert.ok(shown >= 3 * side, `${why}: ${shown} px for ${side} modules`);
         assert.equal(await readCode(page), link, why);
         continue;
       }
