@@ -11,6 +11,10 @@ import { encodeSavedGame, encodeSavedGameInPieces, readGameFile, savedGameFileNa
 import { offerDownload } from './offer.js';
 import { nextTask } from './play.js';
 
+// What a player who saves a finished game is told.
+const OVER_NOTHING_TO_SAVE =
+  'This game is over, so there is nothing to save: only a game in progress goes on from a file.';
+
 // elements: saveGame, openGame, openGameFile (the hidden file input),
 // confirmOpen, openText, keepGame, opening (its progress: openingText,
 // openingProgress, cancelOpen); game: the page's (see main.js); play,
@@ -33,12 +37,13 @@ export function createGameFileMenu({
 
   // The saved game's text of the run on the screen, or null for none. A game
   // that is over has nothing to go on with, but can still be watched: over
-  // tells whether it is wanted.
-  async function fileText({ over = false } = {}) {
+  // tells whether it is wanted, and whenOver is what the player is told
+  // where it is not.
+  async function fileText({ over = false, whenOver = OVER_NOTHING_TO_SAVE } = {}) {
     const run = play.run;
     if (!run || run.seed === null) return null;
     if (run.over && !over) {
-      screen.notice('This game is over, so there is nothing to save: only a game in progress goes on from a file.');
+      screen.notice(whenOver);
       return null;
     }
     // The run keeps its text as its record holds it, once the game has loaded.

@@ -168,7 +168,11 @@ let handOffView = null;
 async function handOff() {
   handOffView ??= import('./handOff.js').then(({ createHandOff }) => {
     const view = createHandOff({
-      elements, fileText: () => gameFiles.fileText(), saveGame: gameFiles.save, notice: screen.notice, linkAddress,
+      elements,
+      fileText: () => gameFiles.fileText({
+        whenOver: 'This game is over, so there is nothing to go on with on another device.',
+      }),
+      saveGame: gameFiles.save, notice: screen.notice, linkAddress,
     });
     view.wire();
     return view;

@@ -19,6 +19,7 @@ import {
   expectSameAsTerminal,
   openTab,
   playLines,
+  programHasEnded,
   savedGameText,
   savedRuns,
   screenWithoutEchoes,
@@ -142,6 +143,18 @@ describe('continuing on another device', () => {
     assert.equal(await readCode(page), link, 'the code holds the link, in the dark theme');
     await screenshot(page, 'hand-off-dark');
     assert.deepEqual(desktop.problems, []);
+  });
+
+  test('a finished game is not handed on, and the player is told why', async () => {
+    const window = await site.openWindow();
+    const page = await openTab(window, `${site.url}?seed=1`);
+    await playLines(page, ['n', 'q', 'n']);
+    assert.equal(await programHasEnded(page), true);
+    await chooseInMenu(page, 'Continue on another device');
+    await page.locator('#notices')
+      .getByText('This game is over, so there is nothing to go on with on another device.').waitFor();
+    assert.equal(await page.locator('#hand-off').isVisible(), false);
+    assert.deepEqual(window.problems, []);
   });
 
   test('a link that holds a game in progress asks first where a game is in progress here, and keeps it', async () => {
