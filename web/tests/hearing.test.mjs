@@ -1,8 +1,9 @@
 // The page as a screen reader hears it, through a model of one
 // (@guidepup/virtual-screen-reader, pinned): each screen and each answer's
 // text heard once, the question last; the field named by the question; the
-// tombstone by its words; the game's last words before the focus moves; and
-// a reload that says only where the game stands.
+// tombstone by its words; the game's last words before the focus moves; a
+// reload that says only where the game stands; and a notice of the page's
+// own once.
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -121,6 +122,24 @@ describe('what a screen reader hears', () => {
     const moved = said.findIndex((phrase) => /^button, Start a new game/.test(phrase));
     assert.ok(last !== -1 && moved > last, said.join('\n'));
     assert.match(said[moved], /The game is over\./);
+  });
+
+  test("a notice is heard once, apart from the game's answer, and not again while it holds", async () => {
+    const page = await listeningTab(`${site.url}?seed=3`);
+    await playLines(page, ['n']);
+    await heard(page);
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('The storage is full.', 'QuotaExceededError');
+      };
+    });
+    await playLines(page, ['i']);
+    const said = await heard(page);
+    assert.equal(times(said, "The browser's storage is full"), 1, said.join('\n'));
+    assert.equal(times(said, 'You have: nothing'), 1, said.join('\n'));
+    // Still full at the next line: nothing new to tell.
+    await playLines(page, ['l']);
+    assert.equal(times(await heard(page), "The browser's storage is full"), 0);
   });
 
   test('a reload says where the game stands, and nothing before it', async () => {

@@ -160,6 +160,10 @@ async function menuByKeys(page) {
   return seen;
 }
 
+// Where the Menu meets a finger: on a tall phone, and on the short screen of
+// one held sideways, where it scrolls within itself.
+const BY_TOUCH = [LAYOUTS[2], LAYOUTS[3]];
+
 describe('the Menu', () => {
   test('by keyboard: every control in its group, the keys kept inside, Esc and a choice give the focus back', async () => {
     const { page } = await openLayout(LAYOUTS[0]);
@@ -188,35 +192,44 @@ describe('the Menu', () => {
     assert.equal(await focused(), 'menu-button');
   });
 
-  test('by touch: it opens over the game, every group in reach, and a tap outside or a choice closes it', async () => {
-    const { page } = await openLayout(LAYOUTS[2]);
-    const before = await newestLine(page);
-    await page.getByRole('button', { name: 'Menu' }).tap();
-    const menu = page.getByRole('dialog', { name: 'Menu' });
-    for (const [group, names] of MENU) {
-      const shown = menu.getByRole('group', { name: group, exact: true });
-      for (const name of names) {
-        const role = { Theme: 'combobox', 'Download to play offline': 'link' }[name] ?? 'button';
-        const control = shown.getByRole(role, { name });
-        await control.scrollIntoViewIfNeeded();
-        assert.equal(await control.isVisible(), true, `${group}: ${name}`);
+  for (const layout of BY_TOUCH) {
+    test(`${layout.name}, by touch: it opens over the game, every group in reach, and a tap outside or a choice closes it`, async () => {
+      const { page } = await openLayout(layout);
+      // A player of the pad, who has let the field go: on a short touch
+      // screen the pad steps aside while the field holds the keys.
+      await page.locator('#screen').evaluate((screen) => screen.focus());
+      const before = await newestLine(page);
+      await page.getByRole('button', { name: 'Menu' }).tap();
+      const menu = page.getByRole('dialog', { name: 'Menu' });
+      for (const [group, names] of MENU) {
+        const shown = menu.getByRole('group', { name: group, exact: true });
+        for (const name of names) {
+          const role = { Theme: 'combobox', 'Download to play offline': 'link' }[name] ?? 'button';
+          const control = shown.getByRole(role, { name });
+          await control.scrollIntoViewIfNeeded();
+          const inWindow = await control.evaluate((element) => {
+            const box = element.getBoundingClientRect();
+            return box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth;
+          });
+          assert.ok(inWindow && await control.isVisible(), `${group}: ${name}`);
+        }
       }
-    }
-    await menu.evaluate((dialog) => { dialog.scrollTop = 0; });
-    assert.deepEqual(await axeViolations(page), []);
-    await screenshot(page, 'menu-phone');
-    // Over the game: the text did not move for it.
-    assert.equal((await newestLine(page)).top, before.top);
-    // A tap beside it, on the game.
-    await page.touchscreen.tap(10, PHONE.height - 200);
-    assert.equal(await menu.isVisible(), false);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button');
-    await page.getByRole('button', { name: 'Menu' }).tap();
-    await menu.getByRole('button', { name: 'Sound' }).tap();
-    assert.equal(await menu.isVisible(), false);
-    assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'true');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button');
-  });
+      await menu.evaluate((dialog) => { dialog.scrollTop = 0; });
+      assert.deepEqual(await axeViolations(page), []);
+      await screenshot(page, `menu-${page.viewportSize().width}x${page.viewportSize().height}`);
+      // Over the game: the text did not move for it.
+      assert.equal((await newestLine(page)).top, before.top);
+      // A tap beside it, on the game.
+      await page.touchscreen.tap(10, page.viewportSize().height / 2);
+      assert.equal(await menu.isVisible(), false);
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button');
+      await page.getByRole('button', { name: 'Menu' }).tap();
+      await menu.getByRole('button', { name: 'Sound' }).tap();
+      assert.equal(await menu.isVisible(), false);
+      assert.equal(await page.locator('#sound').getAttribute('aria-pressed'), 'true');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-button');
+    });
+  }
 
   test('says beside "Save game to file" that this browser may clear the game', async () => {
     const { page } = await openLayout(LAYOUTS[0]);

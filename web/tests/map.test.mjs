@@ -69,9 +69,17 @@ function terminalMap(seed, lines) {
   return { rooms, here };
 }
 
+// The drawing and the list come in a module of their own, fetched the first
+// time a page shows the map: a map with rooms on it is read once they are
+// drawn.
+function mapDrawn(page) {
+  return page.locator('#map-drawing svg').waitFor();
+}
+
 // The map's list as the page shows it: each room with its ways, and the room
 // marked as the current location.
-function shownList(page) {
+async function shownList(page) {
+  await mapDrawn(page);
   return page.locator('#map-rooms').evaluate((list) => {
     const rooms = {};
     let current = null;
@@ -221,6 +229,7 @@ describe('the map', () => {
     const page = await openGame(`${site.url}?seed=${SEED}`, { viewport: PHONE, hasTouch: true });
     await playLines(page, WALK.slice(0, 8));
     await openMap(page);
+    await mapDrawn(page);
     const map = await page.locator('#map').boundingBox();
     const game = await page.locator('#game').boundingBox();
     assert.ok(map.x <= game.x && map.width >= game.width, 'the map covers the text');
@@ -259,7 +268,8 @@ describe('the map', () => {
 
 // Where the drawing's rooms stand against its window, and the size of its
 // labels against the text's.
-function drawingFit(page) {
+async function drawingFit(page) {
+  await mapDrawn(page);
   return page.evaluate(() => {
     const view = document.getElementById('map-drawing');
     const frame = view.getBoundingClientRect();
