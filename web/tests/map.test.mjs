@@ -130,6 +130,24 @@ describe('the map', () => {
     assert.equal(await page.locator('#map').isVisible(), false, 'hidden after a reload');
   });
 
+  test('says nothing of an empty map while its drawing is on its way', async () => {
+    const page = await openGame(site.url);
+    await playLines(page, WALK.slice(0, 3));
+    let arrive;
+    const arrived = new Promise((resolve) => {
+      arrive = resolve;
+    });
+    await page.route('**/mapDrawing.*.js', async (route) => {
+      await arrived;
+      await route.continue();
+    });
+    await openMap(page);
+    assert.equal(await page.locator('#map-empty').isVisible(), false, 'before the drawing');
+    arrive();
+    await mapDrawn(page);
+    assert.equal(await page.locator('#map-empty').isVisible(), false, 'with rooms drawn');
+  });
+
   test('holds exactly the rooms entered and the ways taken, after a reload too, and from game to game', async () => {
     const page = await openGame(`${site.url}?seed=${SEED}`);
     await openMap(page);
