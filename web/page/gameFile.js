@@ -79,11 +79,11 @@ export function lineEndProblem(fileName, lines) {
 }
 
 // The largest file the page opens. The browser's record of a run, the
-// file's text in JSON, takes up to four times the file's bytes (an empty
-// line is one byte of the file and two characters of JSON, at two bytes
-// each), and a page gets
-// about 5 million characters of storage: a larger file's game could never
-// be kept.
+// game's text of the file in JSON, takes up to five characters for each
+// byte of the file (a raw control character, which the game writes as
+// \x01, is \\x01 in JSON): a 1 MiB file of such lines makes a record of
+// about 5.23 million characters, and a page gets about 5 million
+// characters of storage, so a larger file's game might not fit even alone.
 export const LARGEST_FILE = 1 << 20;
 
 // The sentence for a file larger than that.
