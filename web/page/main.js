@@ -23,7 +23,6 @@ import { createPad } from './pad.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
 import { createRecords, RECORD_FORMAT, storageScope } from './records.js';
-import { linkAddress, linkProblem, readRunLink, runLinkIn } from './runLink.js';
 import { createScreen } from './screen.js';
 import { createStore } from './storage.js';
 import { createTyping } from './typing.js';
@@ -143,9 +142,16 @@ const gameFiles = createGameFileMenu({
   },
   focusField,
 });
+// A game in a link (runLink.js), fetched for an address with a fragment or
+// when the player makes a link: most visits do neither.
+function links() {
+  return import('./runLink.js');
+}
+
 // The watch view, fetched only when a link to watch is opened.
 async function createWatchView() {
   const { createWatch } = await import('./watch.js');
+  const { linkAddress, linkProblem } = await links();
   const view = createWatch({
     elements, screen, game, playSeed: (seed) => location.assign(linkToSeed(seed)),
     // The watched game as a link to play on with: the page takes it up as it
@@ -172,7 +178,9 @@ async function handOff() {
       fileText: () => gameFiles.fileText({
         whenOver: 'This game is over, so there is nothing to go on with on another device.',
       }),
-      saveGame: gameFiles.save, notice: screen.notice, linkAddress,
+      saveGame: gameFiles.save,
+      notice: screen.notice,
+      linkAddress: async (...link) => (await links()).linkAddress(...link),
     });
     view.wire();
     return view;
@@ -262,7 +270,7 @@ async function copyLink() {
 async function shareThisGame() {
   const text = await gameFiles.fileText({ over: true });
   if (text === null) return;
-  const href = await linkAddress('watch', text, location.href);
+  const href = await (await links()).linkAddress('watch', text, location.href);
   if (href === null) {
     screen.notice('This game is too long to share as a link: save it to a file instead.');
     return;
@@ -324,16 +332,16 @@ function wirePage() {
   window.addEventListener('storage', (event) => map.onStorage(event, play.place()));
   // A link pasted over this page's address changes only its fragment: the
   // page starts again for it, as it does when leaving a watched game.
-  window.addEventListener('hashchange', () => {
-    if (watching || runLinkIn(location.hash) !== null) location.reload();
+  window.addEventListener('hashchange', async () => {
+    if (watching || (await links()).runLinkIn(location.hash) !== null) location.reload();
   });
 }
 
 // ---- Links to watch a game, or to play one on
 
 // A link's game, read and judged by the game: { game } or { problem }.
-function readLink(link) {
-  return readRunLink(link, (bytes) => judgeLinkedText(game.compiled, bytes));
+async function readLink(link) {
+  return (await links()).readRunLink(link, (bytes) => judgeLinkedText(game.compiled, bytes));
 }
 
 // The address without its link, so that a reload or a bookmark does not
@@ -371,7 +379,7 @@ async function takeLinkedGame(link, started) {
   } catch (error) {
     // The game faulted on the link's lines: they are no game it can play.
     console.warn('GRIMDELVE could not read a link:', error);
-    read = { problem: linkProblem('play', 'damaged') };
+    read = { problem: await links().then(({ linkProblem }) => linkProblem('play', 'damaged'), () => NOT_LOADED) };
   }
   dropLink();
   if (read.problem !== undefined) screen.notice(read.problem);
@@ -405,15 +413,23 @@ function startPlaying(problem, first = null) {
   }));
 }
 
+// The page's start for the link its address holds, or null. A game watched
+// from a link plays without a saved game of its own: it claims nothing, and
+// writes nothing to the browser's storage.
+function startFrom(linked) {
+  if (linked?.kind === 'watch') startWatching(linked);
+  else if (linked?.kind === 'play') takeLinkedGame(linked, startPlaying(null));
+  else startPlaying(null);
+}
+
 // The game's module and the locks take the longest to come: asked for first.
 game.compiled = compileGame();
-// A game watched from a link plays without a saved game of its own: it
-// claims nothing, and writes nothing to the browser's storage.
-const linked = runLinkIn(location.hash);
-const firstClaims = linked?.kind === 'watch' ? null : firstRun.whileLoading();
+// Only an address with a fragment may hold a link, read once its module has
+// come; any other plays at once.
+const linkFirst = location.hash !== '';
+const firstClaims = linkFirst ? null : firstRun.whileLoading();
 wirePage();
 preferences.load();
 map.load();
-if (linked?.kind === 'watch') startWatching(linked);
-else if (linked?.kind === 'play') takeLinkedGame(linked, startPlaying(null, firstClaims));
-else startPlaying(null, firstClaims);
+if (!linkFirst) startPlaying(null, firstClaims);
+else links().then(({ runLinkIn }) => runLinkIn(location.hash), () => null).then(startFrom);

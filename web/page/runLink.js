@@ -9,9 +9,12 @@
 // watchLink.js); they begin with that packing's format byte, 1, where every
 // zlib stream begins with 0x78, so the two are told apart by their first
 // byte and the old ones still open.
+//
+// The page fetches this module for an address with a fragment, or when a
+// player makes a link: most visits do neither. So it imports nothing that
+// the page's script holds.
 
 import { fromBase64Url, toBase64Url } from './base64url.js';
-import { LARGEST_FILE } from './gameFile.js';
 
 const LINK_KINDS = Object.freeze({ watch: '#watch=', play: '#play=' });
 
@@ -19,10 +22,10 @@ const LINK_KINDS = Object.freeze({ watch: '#watch=', play: '#play=' });
 // needs, and short enough to paste anywhere a link is pasted.
 export const LONGEST_LINK = 65536;
 // The most text a link may unpack to: as much as the largest file the page
-// opens. Deflate packs a megabyte of one repeated answer into a few
-// thousand characters; a link that unpacks past this is refused before it
-// is held whole.
-export const LARGEST_LINKED_TEXT = LARGEST_FILE;
+// opens (gameFile.js's LARGEST_FILE, held equal by a unit test). Deflate
+// packs a megabyte of one repeated answer into a few thousand characters; a
+// link that unpacks past this is refused before it is held whole.
+export const LARGEST_LINKED_TEXT = 1 << 20;
 
 const ZLIB_FIRST_BYTE = 0x78;
 const OLD_LINK_FORMAT = 1;

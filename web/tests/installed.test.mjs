@@ -168,6 +168,37 @@ async function hostInFront(siteUrl, answer) {
   };
 }
 
+describe('a visit loads what it plays with', () => {
+  // The modules the page fetches only when a player asks for what they do:
+  // every script of the site that the page itself does not name.
+  function onDemand() {
+    const page = readFileSync(path.join(SITE_DIR, 'index.html'), 'utf8');
+    return readdirSync(SITE_DIR).filter((name) => name.endsWith('.js') && name !== 'sw.js' && !page.includes(name));
+  }
+
+  test('a first visit fetches none of the modules on demand, until the player asks for one', async () => {
+    const modules = onDemand();
+    assert.ok(modules.some((name) => name.startsWith('runLink.')), modules.join(' '));
+    const server = await serveSite();
+    try {
+      const window = await tabs.openWindow({ allowed: sameOrigin(server.url) });
+      const page = await window.newPage();
+      const fetched = [];
+      page.on('request', (request) => fetched.push(path.basename(new URL(request.url()).pathname)));
+      await page.goto(`${server.url}?seed=1`);
+      await waitForQuestion(page);
+      await playLines(page, ['n']);
+      assert.deepEqual(fetched.filter((name) => modules.includes(name)), []);
+      await page.getByRole('button', { name: 'Map', exact: true }).click();
+      await page.locator('#map-drawing svg').waitFor();
+      assert.deepEqual(fetched.filter((name) => modules.includes(name)).map((name) => name.split('.')[0]), ['mapDrawing']);
+      assert.deepEqual(window.problems, []);
+    } finally {
+      await server.close();
+    }
+  });
+});
+
 describe('hosts as they are', () => {
   test('a host that redirects index.html to its folder: the second visit plays, online and off', async () => {
     const site = await serveSite();

@@ -61,17 +61,34 @@ function bundleServedPage(entry, esbuild = 'esbuild') {
     if (/(^|[;}])(import|export)\b[^(]/.test(script)) {
       throw new Error('the page imports a module statically: a module imported on demand shares code with it');
     }
-    const chunks = readdirSync(outdir).filter((name) => name !== 'page.js').map((file) => {
-      const text = readFileSync(path.join(outdir, file), 'utf8');
-      if (/(^|[;}])import\b[^(]/.test(text)) throw new Error(`${file} imports another module`);
-      // Named by its content like the site's other files, so that a host
-      // may cache it for a year.
-      const name = `${file.split('.')[0]}.${hexDigest(text, 12)}.js`;
-      if (!script.includes(`"./${file}"`)) throw new Error(`the page does not name ${file}`);
-      script = script.replaceAll(`"./${file}"`, `"./${name}"`);
-      return { name, text };
-    });
-    return { script: wrapBundle(script), chunks };
+    const files = readdirSync(outdir).filter((name) => name !== 'page.js');
+    const texts = Object.fromEntries(files.map((file) => [file, readFileSync(path.join(outdir, file), 'utf8')]));
+    const named = (text, file) => text.includes(`"./${file}"`);
+    // Named by its content like the site's other files, so that a host may
+    // cache it for a year; a module that another fetches on demand (the
+    // reading of old links, by the reading of links) is named first, and
+    // its name is part of the other's content.
+    const names = {};
+    const nameOf = (file) => {
+      if (names[file] === undefined) {
+        for (const other of files) {
+          if (other !== file && named(texts[file], other)) {
+            texts[file] = texts[file].replaceAll(`"./${other}"`, `"./${nameOf(other)}"`);
+          }
+        }
+        names[file] = `${file.split('.')[0]}.${hexDigest(texts[file], 12)}.js`;
+      }
+      return names[file];
+    };
+    for (const file of files) {
+      if (/(^|[;}])import\b[^(]/.test(texts[file])) throw new Error(`${file} imports another module`);
+      if (!named(script, file) && !files.some((other) => named(texts[other], file))) {
+        throw new Error(`neither the page nor a module it fetches names ${file}`);
+      }
+    }
+    const chunks = files.map((file) => ({ name: nameOf(file), file }));
+    for (const { name, file } of chunks) script = script.replaceAll(`"./${file}"`, `"./${name}"`);
+    return { script: wrapBundle(script), chunks: chunks.map(({ name, file }) => ({ name, text: texts[file] })) };
   } finally {
     rmSync(outdir, { recursive: true, force: true });
   }

@@ -5,6 +5,7 @@ import { test } from 'node:test';
 import {
   decodeRunLink, encodeRunLink, LARGEST_LINKED_TEXT, linkAddress, linkProblem, LONGEST_LINK, readRunLink, runLinkIn,
 } from '../../page/runLink.js';
+import { LARGEST_FILE } from '../../page/gameFile.js';
 import { encodeWatchBytes } from '../../page/watchLink.js';
 
 // The text of a link that earlier pages made.
@@ -77,6 +78,7 @@ test('a damaged, cut, padded, too long or foreign link is refused, and says why'
 });
 
 test('a link that would unpack past the largest text is refused before it is held', async () => {
+  assert.equal(LARGEST_LINKED_TEXT, LARGEST_FILE, 'a link holds as much as the largest file the page opens');
   const bomb = payloadOf(await encodeRunLink('watch', new Uint8Array(LARGEST_LINKED_TEXT + 1).fill(0x6e)));
   assert.ok(bomb.length < LONGEST_LINK, 'small enough to be taken');
   assert.deepEqual(await decodeRunLink(bomb), { problem: 'too long' });
