@@ -4,7 +4,7 @@
 // game. A tab remembers its run in its session storage, so that a reload
 // goes on with it. Which run a tab plays first is firstRun.js's rule.
 
-import { played, readable } from './records.js';
+import { played, readable, TAB_KEY } from './records.js';
 
 // The names of the locks that open tabs hold.
 async function heldLocks(locks) {
@@ -15,10 +15,49 @@ async function heldLocks(locks) {
 
 // locks: navigator.locks, or null where the browser has none; session: a
 // store (storage.js) of the tab's session storage; records: records.js's;
-// newId() makes a run's id.
-export function createClaims({ locks, session, records, newId }) {
+// newId() makes a run's id; early: earlyClaim.js's lock asked for in the
+// page's head, or null.
+export function createClaims({ locks, session, records, newId, early = null }) {
   let releaseLock = null; // lets go of the lock of the run this tab plays
   let claiming = null; // the run whose lock this tab asked for last
+  let asked = early; // the head's lock, until a claim adopts it or lets it go
+
+  // The head's lock, if it is this run's; one of another run is let go, as
+  // is any once the tab has claimed a run or chosen none.
+  function takeEarly(id = null) {
+    const ask = asked;
+    asked = null;
+    if (ask === null) return null;
+    if (id !== null && ask.name === records.recordKey(id)) return ask.held;
+    ask.held.then((release) => release?.());
+    return null;
+  }
+
+  // A lock asked for with ifAvailable: resolves to whether it is the tab's
+  // for the run it still wants.
+  function request(id) {
+    return new Promise((resolve) => {
+      locks.request(records.recordKey(id), { ifAvailable: true }, (lock) => {
+        const wanted = lock !== null && claiming === id;
+        resolve(wanted);
+        if (!wanted) return undefined;
+        return new Promise((release) => {
+          releaseLock = release;
+        });
+      });
+    });
+  }
+
+  async function adopt(held, id) {
+    const release = await held;
+    if (release === null) return false;
+    if (claiming !== id) {
+      release();
+      return false;
+    }
+    releaseLock = release;
+    return true;
+  }
 
   // Makes the run with this id the one this tab plays: lets go of the lock of
   // the run before and takes this one's, unless another tab holds it (false).
@@ -29,21 +68,13 @@ export function createClaims({ locks, session, records, newId }) {
       releaseLock = null;
     }
     claiming = id;
+    const held = takeEarly(id);
     if (locks) {
-      const taken = await new Promise((resolve) => {
-        locks.request(records.recordKey(id), { ifAvailable: true }, (lock) => {
-          const wanted = lock !== null && claiming === id;
-          resolve(wanted);
-          if (!wanted) return undefined;
-          return new Promise((release) => {
-            releaseLock = release;
-          });
-        });
-      });
+      const taken = held ? await adopt(held, id) : await request(id);
       if (!taken) return false;
     }
     // Without it a reload of this tab goes on with the newest free run instead.
-    session.set(records.key('tab'), id);
+    session.set(records.key(TAB_KEY), id);
     return true;
   }
 
@@ -56,7 +87,7 @@ export function createClaims({ locks, session, records, newId }) {
 
   // The run this tab played before a reload, if the browser kept it.
   function ownRunId() {
-    return session.get(records.key('tab'));
+    return session.get(records.key(TAB_KEY));
   }
 
   // This tab's own run first, then the newest game someone typed in, then
@@ -85,7 +116,10 @@ export function createClaims({ locks, session, records, newId }) {
   // newest free one. With no run of this game to claim, nothing is asked
   // yet: held is unknown.
   async function settle(runs, own) {
-    if (runs.length === 0) return { held: null, claimed: null };
+    if (runs.length === 0) {
+      takeEarly();
+      return { held: null, claimed: null };
+    }
     let asked = own ?? runs[0];
     if (await claim(asked.id)) return { held: null, claimed: asked.id };
     const held = await heldLocks(locks);
@@ -107,5 +141,7 @@ export function createClaims({ locks, session, records, newId }) {
 
   return {
     claim, claimNew, whileLoading, ownRunFirst, pruneAbandoned,
+    // A tab that claims nothing (it watches a game) lets the head's lock go.
+    claimNothing: () => takeEarly(),
   };
 }

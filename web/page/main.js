@@ -22,7 +22,7 @@ import { offerDownload, offerLink } from './offer.js';
 import { createPad } from './pad.js';
 import { createPlay } from './play.js';
 import { createPreferences } from './preferences.js';
-import { createRecords, RECORD_FORMAT, storageScope } from './records.js';
+import { createRecords, RECORD_FORMAT, storageScope, TAB_KEY } from './records.js';
 import { createScreen } from './screen.js';
 import { createStore } from './storage.js';
 import { createTyping } from './typing.js';
@@ -68,7 +68,8 @@ const runStore = locks ? store : createStore(null, {
     'over https, or open it from localhost, to keep your games.'),
 });
 const records = createRecords({ store: runStore, scope: storageScope(location), game, notice: screen.notice });
-const claims = createClaims({ locks, session, records, newId });
+// The lock of this tab's run, asked for by the page's head (early.js).
+const claims = createClaims({ locks, session, records, newId, early: globalThis.grimdelveEarlyClaim ?? null });
 const builds = createBuilds({
   caches: globalThis.caches ?? null, scope: new URL('./', location.href).href,
 });
@@ -125,7 +126,7 @@ const play = createPlay({
   onEnd() {
     // A finished game's record is gone by design: a reload must not take
     // that for a storage that lost it.
-    session.remove(records.key('tab'));
+    session.remove(records.key(TAB_KEY));
     pad.clear();
     elements.hint.textContent = '';
     // The game's last words go to the log first; the focus moves after them.
@@ -390,7 +391,7 @@ async function takeLinkedGame(link, started) {
 // clears what the page keeps, and the player hears of it now, not after
 // losing the next game too.
 function noticeLostGame(first) {
-  const own = session.get(records.key('tab'));
+  const own = session.get(records.key(TAB_KEY));
   if (runStore.usable && own !== null && !first.saved.some((run) => run.id === own)) {
     screen.notice('This browser has cleared the game this tab was playing, and may do so again: ' +
       '"Save game to file" keeps a game for good.');
@@ -417,9 +418,14 @@ function startPlaying(problem, first = null) {
 // from a link plays without a saved game of its own: it claims nothing, and
 // writes nothing to the browser's storage.
 function startFrom(linked) {
-  if (linked?.kind === 'watch') startWatching(linked);
-  else if (linked?.kind === 'play') takeLinkedGame(linked, startPlaying(null));
-  else startPlaying(null);
+  if (linked?.kind === 'watch') {
+    claims.claimNothing();
+    startWatching(linked);
+  } else if (linked?.kind === 'play') {
+    takeLinkedGame(linked, startPlaying(null));
+  } else {
+    startPlaying(null);
+  }
 }
 
 // The game's module and the locks take the longest to come: asked for first.

@@ -71,12 +71,22 @@ export function unplayed(run) {
   return readable(run) && run.typed === 0;
 }
 
+// The names this place's things are kept under: a run's record, which is
+// also the name of its lock, and the tab's own run in its session storage.
+export const TAB_KEY = 'tab';
+export function keyIn(scope, name) {
+  return scope + name;
+}
+export function recordKeyIn(scope, id) {
+  return keyIn(scope, `run:${id}`);
+}
+
 // store: see storage.js; scope: storageScope(); game: { version, fingerprint }
 // of the game this page plays (the version is known once it has loaded);
 // notice(text) tells the player; clock() is the time now in milliseconds.
 export function createRecords({ store, scope, game, notice, clock = Date.now }) {
-  const key = (name) => scope + name;
-  const recordKey = (id) => key(`run:${id}`);
+  const key = (name) => keyIn(scope, name);
+  const recordKey = (id) => recordKeyIn(scope, id);
 
   function playable(record) {
     return readable(record) && record.version === game.version && record.fingerprint === game.fingerprint;

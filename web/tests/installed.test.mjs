@@ -543,13 +543,18 @@ describe('locked down', () => {
       }
       assert.doesNotMatch(text, /'unsafe-inline'|'unsafe-eval'|\*/);
     }
-    assert.match(policy(served), /script-src 'self' 'wasm-unsafe-eval'/);
-    // The offline copy's one inline script is allowed by its own hash alone.
-    const inlineScript = /<script>([\s\S]*?)<\/script>/.exec(single)[1];
-    const scriptHash = createHash('sha256').update(inlineScript).digest('base64');
-    const expected = `script-src 'sha256-${scriptHash}' 'wasm-unsafe-eval';`;
+    // Each form's one inline script is allowed by its own hash alone: the
+    // offline copy's whole page, and the served page's few lines in its head.
+    const inlineScripts = (page) => [...page.matchAll(/<script>([\s\S]*?)<\/script>/g)].map((match) => match[1]);
+    const hashOf = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+    assert.equal(inlineScripts(single).length, 1);
+    const expected = `script-src ${hashOf(inlineScripts(single)[0])} 'wasm-unsafe-eval';`;
     assert.ok(policy(single).includes(expected), `${expected} in ${policy(single)}`);
-    assert.doesNotMatch(served, /<script>|<style>| style="/, 'no inline script or style in the served page');
+    assert.equal(inlineScripts(served).length, 1);
+    assert.match(served, /<head>[\s\S]*<script>[\s\S]*<\/head>/, "the served page's inline script is in its head");
+    const expectedServed = `script-src 'self' ${hashOf(inlineScripts(served)[0])} 'wasm-unsafe-eval';`;
+    assert.ok(policy(served).includes(expectedServed), `${expectedServed} in ${policy(served)}`);
+    assert.doesNotMatch(served, /<style>| style="/, 'no inline style in the served page');
 
     const server = await serveSite();
     const folder = temporaryFolder();

@@ -94,6 +94,15 @@ function bundleServedPage(entry, esbuild = 'esbuild') {
   }
 }
 
+// The served page's head: a few lines of its own, inline, that run the
+// moment the parser reaches them (early.js), long before the page's script
+// has arrived. Nothing they import may run on its own: only what they use is
+// kept.
+function bundleHead(entry, esbuild = 'esbuild') {
+  return execFileSync(esbuild, [entry, '--bundle', '--format=iife', '--minify', '--charset=utf8',
+    '--log-level=warning'], { encoding: 'utf8' }).trim();
+}
+
 // The stylesheet, minified as the script is: its comments are for its
 // readers in web/, not for a phone's first visit.
 function minifyStyle(text, esbuild = 'esbuild') {
@@ -178,16 +187,19 @@ function roomCells(mapLayout) {
 // hashes.
 function pageForms({ template, mapLayout, fingerprint, served, single }) {
   checkInlinable("map's layout", mapLayout);
+  checkInlinable("head's script", served.head);
   const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: roomCells(mapLayout) };
   const servedPage = fillTemplate(template, {
     ...common,
-    CONTENT_SECURITY_POLICY: "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; " +
+    // The head's own lines are allowed by their hash alone.
+    CONTENT_SECURITY_POLICY: `default-src 'self'; script-src 'self' ${cspHash(served.head)} 'wasm-unsafe-eval'; ` +
       `style-src 'self'; connect-src 'self'; ${FORBIDDEN}`,
     ICONS: '<link rel="icon" href="icons/grimdelve.svg" type="image/svg+xml">\n' +
       '<link rel="apple-touch-icon" href="icons/apple-touch-icon.png">\n' +
       '<link rel="manifest" href="grimdelve.webmanifest">',
     STYLESHEET: `<link rel="stylesheet" href="${served.style}">`,
-    SCRIPTS: `<link rel="preload" href="${served.wasm}" as="fetch" type="application/wasm" crossorigin>`,
+    SCRIPTS: `<link rel="preload" href="${served.wasm}" as="fetch" type="application/wasm" crossorigin>\n` +
+      `<script>${served.head}</script>`,
     // The script comes last in the body and the parser waits for it: every
     // element is in place when it runs, and it runs before the end of the
     // document's parsing, which brings a full update of the page's style (on
@@ -259,6 +271,7 @@ function main() {
     wasm: placeHashed('game.wasm', wasm),
     script: placeHashed('grimdelve.js', joinScript(minifyScript(pageGlue(readFileSync(built('game.js'), 'utf8')), values.esbuild),
       servedBundle.script)),
+    head: bundleHead(source('page/early.js'), values.esbuild),
   };
   for (const icon of ICON_FILES) copyFileSync(path.join(values.icons, icon), path.join(site, 'icons', icon));
   copyFileSync(source('grimdelve.webmanifest'), path.join(site, 'grimdelve.webmanifest'));

@@ -5,6 +5,7 @@
 
 import { createBuilds } from '../../page/builds.js';
 import { createClaims } from '../../page/claims.js';
+import { askEarly } from '../../page/earlyClaim.js';
 import { createFirstRun } from '../../page/firstRun.js';
 import { createRecords } from '../../page/records.js';
 import { createRun } from '../../page/run.js';
@@ -37,7 +38,9 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
   });
   const locks = browser.locks.forTab();
   const newId = () => `run${(browser.ids += 1)}`;
-  const claims = createClaims({ locks, session: createStore(session), records, newId });
+  // The page's head asks for the lock of the tab's run before anything else.
+  const early = askEarly({ locks, session: () => session, scope: 'grimdelve:/:' });
+  const claims = createClaims({ locks, session: createStore(session), records, newId, early });
   // No build of another game is kept in this browser's caches.
   const builds = createBuilds({ caches: null, scope: 'http://localhost/' });
   const firstRun = createFirstRun({ records, claims, builds, game, newId });
@@ -70,6 +73,10 @@ export async function openTab(browser, { session = new FakeStorage(), wanted = n
   // The rule answers only with a run whose lock this tab holds.
   const heldItsLock = browser.locks.held.get(records.recordKey(run.id)) === locks;
   await settle();
+  // And once it has chosen, the tab holds no other: the head's lock of a run
+  // it does not play is let go.
+  const others = [...browser.locks.held].filter(([name, tab]) => tab === locks && name !== records.recordKey(run.id));
+  if (others.length > 0) throw new Error(`the tab still holds ${others.map(([name]) => name).join(', ')}`);
   return {
     run, session, notices, asked, offered, heldItsLock,
     // True once this tab has told that the storage is full.

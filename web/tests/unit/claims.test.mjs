@@ -6,7 +6,7 @@ import { test } from 'node:test';
 import { createRecords, RECORD_FORMAT } from '../../page/records.js';
 import { createStore } from '../../page/storage.js';
 import { GAME, newBrowser, openTab } from './browserModel.mjs';
-import { plainText } from './fakes.mjs';
+import { plainText, settle } from './fakes.mjs';
 
 test('two tabs play two games, and each reload goes on with its own', async () => {
   const browser = newBrowser();
@@ -22,6 +22,21 @@ test('two tabs play two games, and each reload goes on with its own', async () =
     assert.equal(again.run.id, tab.run.id);
     assert.deepEqual(again.run.lines, tab.run.lines);
   }
+});
+
+// The page's head asks for the lock of the tab's run before the page's
+// script has come; openTab fails for a tab left holding a lock it does not
+// play.
+test('a reload whose game has ended lets go of the lock its head asked for', async () => {
+  const browser = newBrowser();
+  const tab = await openTab(browser);
+  tab.type('n');
+  tab.finish();
+  tab.close();
+  await settle();
+  const again = await openTab(browser, { session: tab.session });
+  assert.notEqual(again.run.id, tab.run.id);
+  assert.equal(browser.locks.held.has(`grimdelve:/:run:${tab.run.id}`), false);
 });
 
 test("a duplicated tab plays a game of its own, never the original's", async () => {
