@@ -20,13 +20,13 @@ async function heldLocks(locks) {
 export function createClaims({ locks, session, records, newId, early = null }) {
   let releaseLock = null; // lets go of the lock of the run this tab plays
   let claiming = null; // the run whose lock this tab asked for last
-  let asked = early; // the head's lock, until a claim adopts it or lets it go
+  let headLock = early; // the head's lock, until a claim adopts it or lets it go
 
   // The head's lock, if it is this run's; one of another run is let go, as
   // is any once the tab has claimed a run or chosen none.
   function takeEarly(id = null) {
-    const ask = asked;
-    asked = null;
+    const ask = headLock;
+    headLock = null;
     if (ask === null) return null;
     if (id !== null && ask.name === records.recordKey(id)) return ask.held;
     ask.held.then((release) => release?.());
