@@ -198,6 +198,9 @@ describe('the Menu', () => {
       // A player of the pad, who has let the field go: on a short touch
       // screen the pad steps aside while the field holds the keys.
       await page.locator('#screen').evaluate((screen) => screen.focus());
+      // The pad's return shortens the screen, which keeps its newest line in
+      // view at the next frame: the text stands still once that has come.
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       const before = await newestLine(page);
       await page.getByRole('button', { name: 'Menu' }).tap();
       const menu = page.getByRole('dialog', { name: 'Menu' });
