@@ -3,7 +3,6 @@
 // sheet where the browser has one, and drawn as a code for a phone's
 // camera. The link holds the game as it stands; the game here goes on as
 // before, so the two go on apart from then on.
-
 //
 // The page fetches this module, with the code's drawing, when the player
 // first asks to continue elsewhere: most visits never do.
