@@ -554,7 +554,14 @@ describe('locked down', () => {
     assert.match(served, /<head>[\s\S]*<script>[\s\S]*<\/head>/, "the served page's inline script is in its head");
     const expectedServed = `script-src 'self' ${hashOf(inlineScripts(served)[0])} 'wasm-unsafe-eval';`;
     assert.ok(policy(served).includes(expectedServed), `${expectedServed} in ${policy(served)}`);
-    assert.doesNotMatch(served, /<style>| style="/, 'no inline style in the served page');
+    // Each form's stylesheet is in the page, allowed by its hash alone; no
+    // element carries a style of its own.
+    for (const page of [served, single]) {
+      const styles = [...page.matchAll(/<style>([\s\S]*?)<\/style>/g)].map((match) => match[1]);
+      assert.equal(styles.length, 1);
+      assert.ok(policy(page).includes(`style-src ${hashOf(styles[0])};`), `the stylesheet's hash in ${policy(page)}`);
+      assert.doesNotMatch(page, / style="/);
+    }
 
     const server = await serveSite();
     const folder = temporaryFolder();

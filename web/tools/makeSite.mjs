@@ -142,12 +142,12 @@ function pageGlue(glue) {
 // code: one request and one task fewer before the game can start. It is a
 // classic script, so that it can run before the end of the document's
 // parsing (see the served page's placeholders); the page's code finds the
-// glue's factory on the global object. The first line asks V8 to compile
-// every function while the script streams in, on another thread, rather than
-// each on the main thread when it is first called, many of them while the
-// game starts; the code cache that a second visit uses then holds them all.
+// glue's factory on the global object. V8 compiles each function when it is
+// first called: asked to compile them all while the script streamed in, it
+// kept a first visit waiting for that, with the script already come, longer
+// than the calls' own compiling took.
 function joinScript(glue, page) {
-  return `//# allFunctionsCalledOnLoad\n${glue}\n${page}`;
+  return `${glue}\n${page}`;
 }
 
 // The template with its @NAME@ placeholders filled in. Only the template's
@@ -177,42 +177,49 @@ function roomCells(mapLayout) {
   return JSON.stringify(cells);
 }
 
-// The two forms of the page. The served page links its stylesheet, its
-// script, the .wasm, icons and manifest under the names the site gives them;
-// the single file, made to be downloaded and opened from the disk, holds its
-// stylesheet, its script (the game's glue with its .wasm inside, and the
-// page's code) and its icon inline, and has no link to itself. Each gets the
-// strictest Content-Security-Policy it runs under: the served page only its
-// own files, the single file only its own inline pieces, named by their
-// hashes.
-function pageForms({ template, mapLayout, fingerprint, served, single }) {
+// The two forms of the page. The served page holds its stylesheet and links
+// its script, the .wasm, icons and manifest under the names the site gives
+// them: a linked stylesheet would hold back its first frame and its head's
+// script until a second round of requests came back, while the script waited
+// behind it; the single file, made to be downloaded and opened from the
+// disk, holds its stylesheet, its script (the game's glue with its .wasm
+// inside, and the page's code) and its icon inline, and has no link to
+// itself. Each gets the strictest Content-Security-Policy it runs under: the
+// served page only its own files, and each form its own inline pieces, named
+// by their hashes.
+function pageForms({ template, mapLayout, fingerprint, style, served, single }) {
   checkInlinable("map's layout", mapLayout);
   checkInlinable("head's script", served.head);
+  checkInlinable('stylesheet', style);
   const common = { GAME_FINGERPRINT: fingerprint, MAP_LAYOUT: roomCells(mapLayout) };
+  const styleText = `\n${style}`;
   const servedPage = fillTemplate(template, {
     ...common,
-    // The head's own lines are allowed by their hash alone.
+    // The head's own lines and the stylesheet are allowed by their hashes alone.
     CONTENT_SECURITY_POLICY: `default-src 'self'; script-src 'self' ${cspHash(served.head)} 'wasm-unsafe-eval'; ` +
-      `style-src 'self'; connect-src 'self'; ${FORBIDDEN}`,
+      `style-src ${cspHash(styleText)}; connect-src 'self'; ${FORBIDDEN}`,
     ICONS: '<link rel="icon" href="icons/grimdelve.svg" type="image/svg+xml">\n' +
       '<link rel="apple-touch-icon" href="icons/apple-touch-icon.png">\n' +
       '<link rel="manifest" href="grimdelve.webmanifest">',
-    STYLESHEET: `<link rel="stylesheet" href="${served.style}">`,
-    SCRIPTS: `<link rel="preload" href="${served.wasm}" as="fetch" type="application/wasm" crossorigin>\n` +
-      `<script>${served.head}</script>`,
+    // The .wasm is asked for before the parser reaches the stylesheet.
+    STYLESHEET: `<link rel="preload" href="${served.wasm}" as="fetch" type="application/wasm" crossorigin>\n` +
+      `<style>${styleText}</style>`,
+    SCRIPTS: `<script>${served.head}</script>`,
     // The script comes last in the body and the parser waits for it: every
     // element is in place when it runs, and it runs before the end of the
     // document's parsing, which brings a full update of the page's style (on
     // a first visit, with its fonts, tens of milliseconds) that would
-    // otherwise come between it and the game's start.
-    SCRIPTS_LAST: `\n<script src="${served.script}"></script>`,
+    // otherwise come between it and the game's start. The head's expect link
+    // holds the first frame until the parser has passed the script (to
+    // #page-end): a frame of the page without its game, drawn while the
+    // script is on its way, costs that full update once more, and the script
+    // then waits for the frame to end.
+    SCRIPTS_LAST: `<script src="${served.script}"></script>`,
     OFFLINE_COPY_LINK: '  <div role="group" aria-labelledby="menu-offline">\n    <h2 id="menu-offline">Offline</h2>\n' +
       '    <a id="download" href="grimdelve.html" download>Download to play offline</a>\n  </div>',
   });
 
-  checkInlinable('stylesheet', single.style);
   checkInlinable('script', single.script);
-  const styleText = `\n${single.style}`;
   const scriptText = `\n${single.script}`;
   const iconData = [...single.icon].map((byte) => `%${byte.toString(16).padStart(2, '0')}`).join('');
   const singlePage = fillTemplate(template, {
@@ -223,7 +230,7 @@ function pageForms({ template, mapLayout, fingerprint, served, single }) {
     ICONS: `<link rel="icon" href="data:image/svg+xml,${iconData}" type="image/svg+xml">`,
     STYLESHEET: `<style>${styleText}</style>`,
     SCRIPTS: '',
-    SCRIPTS_LAST: `\n<script>${scriptText}</script>`,
+    SCRIPTS_LAST: `<script>${scriptText}</script>`,
     OFFLINE_COPY_LINK: '',
   });
   return { servedPage, singlePage };
@@ -267,7 +274,6 @@ function main() {
   const servedBundle = bundleServedPage(source('page/main.js'), values.esbuild);
   for (const chunk of servedBundle.chunks) writeFileSync(path.join(site, chunk.name), chunk.text);
   const servedNames = {
-    style: placeHashed('grimdelve.css', style),
     wasm: placeHashed('game.wasm', wasm),
     script: placeHashed('grimdelve.js', joinScript(minifyScript(pageGlue(readFileSync(built('game.js'), 'utf8')), values.esbuild),
       servedBundle.script)),
@@ -282,9 +288,9 @@ function main() {
     template: readFileSync(source('page.html.in'), 'utf8').replace(/\n[ \t]+/g, '\n'),
     mapLayout: readFileSync(source('mapLayout.json'), 'utf8'),
     fingerprint,
+    style,
     served: servedNames,
     single: {
-      style,
       script: joinScript(minifyScript(pageGlue(readFileSync(values['single-glue'], 'utf8')), values.esbuild), page),
       icon: readFileSync(path.join(values.icons, 'grimdelve.svg')),
     },
@@ -296,7 +302,7 @@ function main() {
   // download of its own and stays out. The build is named by all of them and
   // by the worker's own code: a new worker under the name of the one in
   // charge would delete that one's cache if its install failed.
-  const precached = ['index.html', servedNames.style, servedNames.script, servedNames.wasm,
+  const precached = ['index.html', servedNames.script, servedNames.wasm,
     ...servedBundle.chunks.map((chunk) => chunk.name), 'grimdelve.webmanifest', ...ICON_FILES.map((icon) => `icons/${icon}`)];
   const workerCode = readFileSync(source('sw.js.in'), 'utf8');
   const contents = precached.map((file) => `${file} ${hexDigest(readFileSync(path.join(site, file)))}\n`).join('') +
