@@ -4,6 +4,16 @@
 import { askEarly } from './earlyClaim.js';
 import { storageScope } from './records.js';
 
+// The page's script reads the saved games before anything else, and the
+// browser fetches a site's storage from its own process the first time the
+// page asks: asked here, that round trip comes while the page waits for its
+// script. What the storage refuses, the script finds out for itself.
+try {
+  void globalThis.localStorage?.length;
+} catch {
+  // A storage the browser will not hand over.
+}
+
 globalThis.grimdelveEarlyClaim = askEarly({
   locks: navigator.locks ?? null,
   session: () => globalThis.sessionStorage,
