@@ -16,6 +16,8 @@ import {
   openMenu,
   playLines,
   programHasEnded,
+  randomSession,
+  savedGameText,
   screenWithoutEchoes,
   screenshot,
   siteInChromium,
@@ -163,6 +165,44 @@ describe('scrollback and transcript', () => {
     assert.equal(download.suggestedFilename(), `grimdelve-${SEED}.txt`);
     const saved = readFileSync(await download.path(), 'utf8');
     assert.equal(saved, terminalSession(SEED, LINES).replaceAll('\x07', '').replace(/\n$/, ''));
+  });
+});
+
+describe('a long scrollback', () => {
+  test('a reload of a long game reads back by the wheel from its newest line to its oldest', async () => {
+    const { page } = await site.openGame(9);
+    // A run that never ends by itself: no "n", so no play-again is ever refused.
+    const lines = randomSession(9, 2_000).filter((line) => !/^n/i.test(line)).slice(0, 1_000);
+    await page.evaluate((game) => {
+      const key = Object.keys(localStorage).find((name) => name.includes(':run:'));
+      localStorage.setItem(key, JSON.stringify({ ...JSON.parse(localStorage.getItem(key)), game }));
+    }, savedGameText(9, lines));
+    await page.reload();
+    await waitForQuestion(page);
+    assert.ok(await page.locator('#screen > pre').count() >= 3, 'the restored log holds several screens');
+    const oldest = await page.locator('#screen > pre').first().evaluate((pre) => pre.textContent.split('\n')[0]);
+
+    // The screens above the newest are drawn as they come into view: at
+    // every turn of the wheel there is text in the middle of the screen.
+    const box = await page.locator('#screen').boundingBox();
+    const textAt = (x, y) => page.evaluate(([x, y]) => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        const caret = document.caretPositionFromPoint(x, y);
+        resolve({ text: caret?.offsetNode.nodeType === Node.TEXT_NODE, top: document.getElementById('screen').scrollTop });
+      }));
+    }), [x, y]);
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    let turns = 0;
+    for (let seen = await textAt(box.x + 20, box.y + box.height / 2); seen.top > 0; turns += 1) {
+      assert.ok(turns < 1_000, 'the wheel comes to the top');
+      await page.mouse.wheel(0, -box.height);
+      seen = await textAt(box.x + 20, box.y + box.height / 2);
+      if (seen.top > 0) assert.equal(seen.text, true, `text in view ${turns + 1} turns up`);
+    }
+    assert.ok(turns > 20, `${turns} turns of the wheel`);
+    const first = await page.locator('#screen > pre').first().boundingBox();
+    assert.ok(Math.abs(first.y - box.y) < 2, 'the oldest screen at the top');
+    assert.equal(await page.locator('#screen > pre').first().evaluate((pre) => pre.textContent.split('\n')[0]), oldest);
   });
 });
 
