@@ -177,16 +177,15 @@ function roomCells(mapLayout) {
   return JSON.stringify(cells);
 }
 
-// The two forms of the page. The served page holds its stylesheet and links
+// The two forms of the page. The served page holds its stylesheet, and links
 // its script, the .wasm, icons and manifest under the names the site gives
-// them: a linked stylesheet would hold back its first frame and its head's
-// script until a second round of requests came back, while the script waited
-// behind it; the single file, made to be downloaded and opened from the
-// disk, holds its stylesheet, its script (the game's glue with its .wasm
-// inside, and the page's code) and its icon inline, and has no link to
-// itself. Each gets the strictest Content-Security-Policy it runs under: the
-// served page only its own files, and each form its own inline pieces, named
-// by their hashes.
+// them: a linked stylesheet held the head's lines and the first frame back
+// for a second round of requests. The single file, made to be downloaded and
+// opened from the disk, holds its stylesheet, its script (the game's glue
+// with its .wasm inside, and the page's code) and its icon inline, and has
+// no link to itself. Each gets the strictest Content-Security-Policy it runs
+// under: the served page's own files, and each form's own inline pieces,
+// named by their hashes.
 function pageForms({ template, mapLayout, fingerprint, style, served, single }) {
   checkInlinable("map's layout", mapLayout);
   checkInlinable("head's script", served.head);
