@@ -9,7 +9,7 @@
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 
-import { SITE_DIR, VERSION, launchChromium, randomSession, serveSite } from '../web/tests/support.mjs';
+import { SITE_DIR, launchChromium, randomSession, savedGameText, serveSite } from '../web/tests/support.mjs';
 
 const LINES = Number(process.argv[2] ?? 100_000);
 
@@ -17,7 +17,8 @@ const page0 = readFileSync(path.join(SITE_DIR, 'index.html'), 'utf8');
 const fingerprint = /<meta name="grimdelve-game" content="([^"]*)"/.exec(page0)[1];
 // No "n": the run never ends the program by itself.
 const lines = randomSession(9, LINES * 2).filter((line) => !/^n/i.test(line)).slice(0, LINES);
-const record = { format: 2, version: VERSION, fingerprint, seed: 9, lines, updated: Date.now() };
+// The record as the page keeps it: the saved game's text.
+const record = { format: 3, fingerprint, updated: Date.now(), game: savedGameText(9, lines) };
 
 const browser = await launchChromium();
 const site = await serveSite(SITE_DIR);
