@@ -4,6 +4,7 @@
 // game. A tab remembers its run in its session storage, so that a reload
 // goes on with it. Which run a tab plays first is firstRun.js's rule.
 
+import { holdLock } from './earlyClaim.js';
 import { played, readable, TAB_KEY } from './records.js';
 
 // The names of the locks that open tabs hold.
@@ -33,21 +34,8 @@ export function createClaims({ locks, session, records, newId, early = null }) {
     return null;
   }
 
-  // A lock asked for with ifAvailable: resolves to whether it is the tab's
-  // for the run it still wants.
-  function request(id) {
-    return new Promise((resolve) => {
-      locks.request(records.recordKey(id), { ifAvailable: true }, (lock) => {
-        const wanted = lock !== null && claiming === id;
-        resolve(wanted);
-        if (!wanted) return undefined;
-        return new Promise((release) => {
-          releaseLock = release;
-        });
-      });
-    });
-  }
-
+  // Whether a lock asked for (held: holdLock's promise) is the tab's for
+  // the run it still wants; one it no longer wants is let go.
   async function adopt(held, id) {
     const release = await held;
     if (release === null) return false;
@@ -70,7 +58,7 @@ export function createClaims({ locks, session, records, newId, early = null }) {
     claiming = id;
     const held = takeEarly(id);
     if (locks) {
-      const taken = held ? await adopt(held, id) : await request(id);
+      const taken = await adopt(held ?? holdLock(locks, records.recordKey(id)), id);
       if (!taken) return false;
     }
     // Without it a reload of this tab goes on with the newest free run instead.

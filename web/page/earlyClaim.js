@@ -21,7 +21,13 @@ export function askEarly({ locks, session, scope }) {
   }
   if (!locks || id === null) return null;
   const name = recordKeyIn(scope, id);
-  const held = new Promise((resolve) => {
+  return { name, held: holdLock(locks, name) };
+}
+
+// The lock of this name if no tab holds it: a promise of the call that lets
+// go of it, or of null where another tab holds it.
+export function holdLock(locks, name) {
+  return new Promise((resolve) => {
     locks.request(name, { ifAvailable: true }, (lock) => {
       if (lock === null) {
         resolve(null);
@@ -32,5 +38,4 @@ export function askEarly({ locks, session, scope }) {
       });
     });
   });
-  return { name, held };
 }
