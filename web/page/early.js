@@ -2,6 +2,7 @@
 // the page's script, so that it runs the moment the parser reaches it.
 
 import { askEarly } from './earlyClaim.js';
+import { compileGame } from './game.js';
 import { storageScope } from './records.js';
 
 // The page's script reads the saved games before anything else, and the
@@ -19,3 +20,11 @@ globalThis.grimdelveEarlyClaim = askEarly({
   session: () => globalThis.sessionStorage,
   scope: storageScope(location),
 });
+
+// The game's module, asked for here too: the head's lines run while the
+// parser waits for the page's script, and the .wasm is fetched and compiled
+// by the time it comes. A failure is the script's to report, once it plays
+// (play.js), so it counts as handled here.
+const compiled = compileGame();
+compiled?.catch(() => {});
+globalThis.grimdelveEarlyGame = compiled;

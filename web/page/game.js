@@ -20,11 +20,11 @@ function locateFile(name) {
   return name.endsWith('.wasm') && preload ? preload.href : name;
 }
 
-// The served page's .wasm is fetched and compiled the moment the page's
-// script runs, so that it compiles while the page sets itself up and asks
-// for its locks, and only once: every new game starts from the same module.
-// The page's preload has nearly always brought it by then, so it is read
-// whole and compiled and instantiated at once, on this thread: a module this
+// The served page's .wasm is fetched and compiled by the page's head
+// (early.js), so that it compiles while the page waits for its script, and
+// only once: every new game starts from the same module. The fetch takes
+// over the request of the page's preload. The module is read whole and
+// compiled and instantiated at once, on this thread: a module this
 // small is quick to compile (Chromium checks it and compiles each function
 // when it is first called), while streaming it would cost the browser
 // several tasks more, between which a frame or other work slips in before

@@ -13,7 +13,7 @@ import { findElements } from './elements.js';
 import { createEndings } from './endings.js';
 import { createFirstRun } from './firstRun.js';
 import { createFirstRunAsks } from './firstRunAsks.js';
-import { compileGame, gameFacts, NOT_LOADED, runGame, startGame, wasmPreload } from './game.js';
+import { gameFacts, NOT_LOADED, runGame, startGame, wasmPreload } from './game.js';
 import { judgeLinkedText } from './gameFile.js';
 import { createGameFileMenu } from './gameFileMenu.js';
 import { createMapView } from './mapView.js';
@@ -428,8 +428,10 @@ function startFrom(linked) {
   }
 }
 
-// The game's module and the locks take the longest to come: asked for first.
-game.compiled = compileGame();
+// The game's module and a reload's lock take the longest to come: the head
+// asked for both (early.js). The offline copy, which has no head of its own,
+// makes its game from the .wasm its script carries.
+game.compiled = globalThis.grimdelveEarlyGame ?? null;
 // Only an address with a fragment may hold a link, read once its module has
 // come; any other plays at once.
 const linkFirst = location.hash !== '';
