@@ -50,7 +50,8 @@ describe('the start', () => {
   });
 
   // Some hosts know no type for .wasm, and streaming compilation would refuse it.
-  test('a .wasm served under another type still plays, and a new game compiles nothing again', async () => {
+  // The head's fetch takes over the preload's request: one request a visit.
+  test('a .wasm served under another type still plays, fetched once, and a new game compiles nothing again', async () => {
     const { page } = await site.open();
     let fetched = 0;
     await page.route('**/*.wasm', async (route) => {
@@ -62,6 +63,7 @@ describe('the start', () => {
     await waitForQuestion(page);
     await playLines(page, ['n', 'q', 'n']);
     const fetchedForOneGame = fetched;
+    assert.equal(fetchedForOneGame, 1);
     await page.getByRole('button', { name: 'Start a new game' }).click();
     await waitForQuestion(page);
     await playLines(page, ['n', 'l']);
