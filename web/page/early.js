@@ -22,9 +22,9 @@ globalThis.grimdelveEarlyClaim = askEarly({
 });
 
 // The game's module, asked for here too: the head's lines run while the
-// parser waits for the page's script, and the .wasm is fetched and compiled
-// by the time it comes. A failure is the script's to report, once it plays
-// (play.js), so it counts as handled here.
+// parser waits for the page's script, so the .wasm is fetched, and often
+// compiled, by the time the script comes. A failure is the script's to
+// report, once it plays (play.js), so it counts as handled here.
 const compiled = compileGame();
 compiled?.catch(() => {});
 globalThis.grimdelveEarlyGame = compiled;
